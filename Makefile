@@ -1,0 +1,33 @@
+# The two entry points: `make run` and `make test`. Both install missing
+# Debian packages first, then configure and build in release mode.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+ARGS ?=
+CMAKE_FLAGS ?=
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DTG_WERROR=ON
+endif
+
+.PHONY: run test build deps configure bench clean
+
+deps:
+	@tools/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target teeterglide
+	$(BUILD_DIR)/teeterglide $(ARGS)
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD_DIR) build-asan build-tsan
