@@ -1,0 +1,17 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace tg {
+
+// Moves a damaged store and its -wal and -shm companions aside to
+// <name>.corrupt-<UTC timestamp>[-<n>] (companions keep their suffix after
+// it), so the player's data can still be looked at later. Nothing is deleted.
+// Returns the new path of the main file, or an empty path with a reason.
+std::filesystem::path moveCorruptStoreAside(const std::filesystem::path& file,
+                                            std::chrono::system_clock::time_point nowUtc,
+                                            std::string* error);
+
+}  // namespace tg

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "store/preference_store.h"
+
+namespace tg {
+
+// An in-memory store for tests and for runs that must not touch the disk.
+class MemoryPreferenceStore final : public PreferenceStore {
+ public:
+  bool hasKey(std::string_view key) const override;
+  int32_t getInt(std::string_view key) const override;
+  void setInt(std::string_view key, int32_t value) override;
+  std::string getString(std::string_view key) const override;
+  void setString(std::string_view key, std::string_view value) override;
+
+  // Every key present, sorted, so tests can check exactly what was written.
+  std::vector<std::string> keys() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, std::variant<int32_t, std::string>, std::less<>> values_;
+};
+
+}  // namespace tg

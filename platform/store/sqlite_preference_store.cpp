@@ -1,0 +1,325 @@
+#include "store/sqlite_preference_store.h"
+
+#include <sqlite3.h>
+
+#include <cassert>
+#include <cstdio>
+#include <limits>
+
+#include "store/corrupt_file_quarantine.h"
+#include "store/store_file_probe.h"
+
+namespace tg {
+
+namespace {
+
+// Type-less value column: SQLite then keeps each value's own type, integer or
+// text, which is what tells getInt and getString apart.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+constexpr const char* kSelect = "SELECT value FROM preferences WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+
+// An empty string_view may carry a null pointer, which SQLite would bind as NULL.
+const char* textPointer(std::string_view text) { return text.data() ? text.data() : ""; }
+
+int milliseconds(double seconds) {
+  if (!(seconds > 0)) return 0;
+  if (seconds > 3600) return 3600 * 1000;
+  return static_cast<int>(seconds * 1000.0);
+}
+
+enum class Failure { None, Locked, Corrupt, Other };
+
+Failure classify(int code) {
+  switch (code & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return Failure::None;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Failure::Locked;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return Failure::Corrupt;
+    default:
+      return Failure::Other;
+  }
+}
+
+// One attempt at opening a file that exists; on failure the connection is
+// closed without a checkpoint, so the file stays exactly as it was.
+struct Connection {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* select = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  Failure failure = Failure::None;
+  std::string reason;
+
+  void fail(int code, const char* during) {
+    failure = classify(code);
+    if (failure == Failure::None) failure = Failure::Other;
+    reason = std::string(during) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    sqlite3_finalize(select);
+    sqlite3_finalize(upsert);
+    select = upsert = nullptr;
+    if (db) {
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      sqlite3_close_v2(db);
+      db = nullptr;
+    }
+  }
+};
+
+// Runs a statement that returns at most one text row, e.g. a pragma.
+int queryText(sqlite3* db, const char* sql, std::string* text) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) {
+    const unsigned char* value = sqlite3_column_text(statement, 0);
+    *text = value ? reinterpret_cast<const char*>(value) : "";
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(statement);
+  return rc;
+}
+
+Connection connect(const std::filesystem::path& file, const StoreSettings& settings) {
+  Connection c;
+  int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    c.fail(rc, "open");
+    return c;
+  }
+  sqlite3_extended_result_codes(c.db, 1);
+  sqlite3_busy_timeout(c.db, milliseconds(settings.openLockWaitSeconds));
+
+  std::string mode;
+  if ((rc = queryText(c.db, "PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) {
+    c.fail(rc, "switching to WAL");
+    return c;
+  }
+  if (mode != "wal") {
+    c.fail(SQLITE_BUSY, "switching to WAL");
+    c.reason = "the store is held in '" + mode + "' mode by another program";
+    return c;
+  }
+  std::string ignored;
+  if ((rc = queryText(c.db, "PRAGMA synchronous = FULL", &ignored)) != SQLITE_OK) {
+    c.fail(rc, "setting synchronous");
+    return c;
+  }
+  std::string check;
+  if ((rc = queryText(c.db, "PRAGMA quick_check", &check)) != SQLITE_OK) {
+    c.fail(rc, "checking");
+    return c;
+  }
+  if (check != "ok") {
+    c.fail(SQLITE_CORRUPT, "checking");
+    c.reason = "damaged: " + check;
+    return c;
+  }
+  // Taking the write lock here is what finds a store held by another program.
+  if ((rc = sqlite3_exec(c.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    c.fail(rc, "locking");
+    return c;
+  }
+  rc = sqlite3_exec(c.db, kCreateTable, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    c.fail(rc, "creating the table");
+    return c;
+  }
+  if ((rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    c.fail(rc, "creating the table");
+    return c;
+  }
+  if ((rc = sqlite3_prepare_v3(c.db, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &c.select,
+                               nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v3(c.db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &c.upsert,
+                               nullptr)) != SQLITE_OK) {
+    // A database of some other layout: not ours to change or throw away.
+    c.fail(rc == SQLITE_ERROR ? SQLITE_CANTOPEN : rc, "unexpected layout");
+    return c;
+  }
+  sqlite3_busy_timeout(c.db, milliseconds(settings.operationLockWaitSeconds));
+  return c;
+}
+
+StoreOpenResult refused(StoreOpenStatus status, std::string reason) {
+  StoreOpenResult result;
+  result.status = status;
+  result.error = std::move(reason);
+  return result;
+}
+
+StoreOpenStatus statusFor(Failure failure) {
+  return failure == Failure::Locked ? StoreOpenStatus::Locked : StoreOpenStatus::Unreadable;
+}
+
+}  // namespace
+
+const char* storeOpenStatusName(StoreOpenStatus status) {
+  switch (status) {
+    case StoreOpenStatus::Opened: return "opened";
+    case StoreOpenStatus::CreatedFresh: return "created fresh";
+    case StoreOpenStatus::RecoveredFromCorruption: return "recovered from corruption";
+    case StoreOpenStatus::Locked: return "locked";
+    case StoreOpenStatus::Unreadable: return "unreadable";
+  }
+  return "unknown";
+}
+
+StoreOpenResult SqlitePreferenceStore::open(const StoreSettings& settings) {
+  assert(!settings.fileName.empty() && settings.fileName.find('/') == std::string::npos &&
+         "the store's file name is a plain name inside the data directory");
+  std::string error;
+  if (!prepareDataDirectory(settings.directory, &error)) {
+    return refused(StoreOpenStatus::Unreadable, error);
+  }
+  const std::filesystem::path file = settings.directory / settings.fileName;
+
+  StoreOpenResult result;
+  StoreFileProbe probe = probeStoreFile(file);
+  std::string damage;
+  switch (probe.state) {
+    case StoreFileState::Inaccessible:
+      return refused(StoreOpenStatus::Unreadable, probe.reason);
+    case StoreFileState::Missing:
+      if (!createPrivateFile(file, &error)) return refused(StoreOpenStatus::Unreadable, error);
+      result.status = StoreOpenStatus::CreatedFresh;
+      break;
+    case StoreFileState::Empty:
+      result.status = StoreOpenStatus::CreatedFresh;
+      break;
+    case StoreFileState::LooksValid:
+      result.status = StoreOpenStatus::Opened;
+      break;
+    case StoreFileState::NotADatabase:
+      damage = probe.reason;
+      break;
+  }
+
+  // At most one recovery: a fresh file that fails too is reported, not retried.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!damage.empty()) {
+      result.movedAsidePath = moveCorruptStoreAside(file, std::chrono::system_clock::now(), &error);
+      if (result.movedAsidePath.empty()) return refused(StoreOpenStatus::Unreadable, error);
+      if (!createPrivateFile(file, &error)) return refused(StoreOpenStatus::Unreadable, error);
+      result.status = StoreOpenStatus::RecoveredFromCorruption;
+      result.error = file.string() + " was damaged (" + damage + ")";
+      damage.clear();
+    }
+    Connection c = connect(file, settings);
+    if (c.failure == Failure::None) {
+      result.store.reset(new SqlitePreferenceStore(c.db, c.select, c.upsert, file));
+      return result;
+    }
+    if (c.failure != Failure::Corrupt || attempt == 1) {
+      return refused(statusFor(c.failure), file.string() + ": " + c.reason);
+    }
+    damage = c.reason;
+  }
+  return refused(StoreOpenStatus::Unreadable, file.string() + ": cannot be opened");
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, sqlite3_stmt* select,
+                                             sqlite3_stmt* upsert, std::filesystem::path path)
+    : db_(db), select_(select), upsert_(upsert), path_(std::move(path)) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  sqlite3_finalize(select_);
+  sqlite3_finalize(upsert_);
+  sqlite3_close_v2(db_);
+}
+
+int SqlitePreferenceStore::lookUpLocked(std::string_view key) const {
+  sqlite3_bind_text(select_, 1, textPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  int rc = sqlite3_step(select_);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailureLocked("read");
+  return rc;
+}
+
+void SqlitePreferenceStore::finishLookUpLocked() const {
+  sqlite3_reset(select_);
+  sqlite3_clear_bindings(select_);
+}
+
+bool SqlitePreferenceStore::hasKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  bool found = lookUpLocked(key) == SQLITE_ROW;
+  finishLookUpLocked();
+  return found;
+}
+
+int32_t SqlitePreferenceStore::getInt(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  int32_t value = 0;
+  if (lookUpLocked(key) == SQLITE_ROW && sqlite3_column_type(select_, 0) == SQLITE_INTEGER) {
+    // Only we write this file, but a hand-edited one must not wrap around.
+    sqlite3_int64 stored = sqlite3_column_int64(select_, 0);
+    if (stored > std::numeric_limits<int32_t>::max()) stored = std::numeric_limits<int32_t>::max();
+    if (stored < std::numeric_limits<int32_t>::min()) stored = std::numeric_limits<int32_t>::min();
+    value = static_cast<int32_t>(stored);
+  }
+  finishLookUpLocked();
+  return value;
+}
+
+std::string SqlitePreferenceStore::getString(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  std::string value;
+  if (lookUpLocked(key) == SQLITE_ROW && sqlite3_column_type(select_, 0) == SQLITE_TEXT) {
+    const unsigned char* text = sqlite3_column_text(select_, 0);
+    int bytes = sqlite3_column_bytes(select_, 0);
+    if (text) value.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
+  }
+  finishLookUpLocked();
+  return value;
+}
+
+void SqlitePreferenceStore::setInt(std::string_view key, int32_t value) {
+  std::lock_guard lock(mutex_);
+  writeLocked(key, &value, {});
+}
+
+void SqlitePreferenceStore::setString(std::string_view key, std::string_view value) {
+  std::lock_guard lock(mutex_);
+  writeLocked(key, nullptr, value);
+}
+
+void SqlitePreferenceStore::writeLocked(std::string_view key, int32_t* intValue,
+                                        std::string_view textValue) {
+  sqlite3_bind_text(upsert_, 1, textPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (intValue) {
+    sqlite3_bind_int(upsert_, 2, *intValue);
+  } else {
+    sqlite3_bind_text(upsert_, 2, textPointer(textValue), static_cast<int>(textValue.size()),
+                      SQLITE_STATIC);
+  }
+  // Autocommit: with synchronous=FULL the step returns only once the write is
+  // on disk.
+  int rc = sqlite3_step(upsert_);
+  if (rc != SQLITE_DONE) reportFailureLocked("write");
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+}
+
+void SqlitePreferenceStore::reportFailureLocked(const char* what) const {
+  // Once per run: a failing disk would otherwise flood stderr every frame.
+  if (failureReported_) return;
+  failureReported_ = true;
+  std::fprintf(stderr, "teeterglide: preference %s failed on %s: %s\n", what, path_.c_str(),
+               sqlite3_errmsg(db_));
+}
+
+}  // namespace tg
