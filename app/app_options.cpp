@@ -1,0 +1,91 @@
+#include "app_options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace tg {
+
+namespace {
+template <class T>
+bool parseNumber(const char* s, T& out) {
+  const char* end = s + std::strlen(s);
+  auto [p, ec] = std::from_chars(s, end, out);
+  return ec == std::errc() && p == end;
+}
+}  // namespace
+
+std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& error) {
+  AppOptions o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        error = a + " needs " + what;
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--game") {
+      const char* v = value("a game name");
+      if (!v) return std::nullopt;
+      o.game = v;
+    } else if (a == "--frames") {
+      const char* v = value("a number");
+      if (!v) return std::nullopt;
+      if (!parseNumber(v, o.frames) || o.frames < 0) {
+        error = "--frames needs a number of 0 or more, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      const char* v = value("a number");
+      if (!v) return std::nullopt;
+      unsigned long long s = 0;
+      if (!parseNumber(v, s)) {
+        error = "--seed needs a whole number, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.seed = s;
+    } else if (a == "--data-dir") {
+      const char* v = value("a directory");
+      if (!v) return std::nullopt;
+      o.dataDir = v;
+    } else if (a == "--screenshot") {
+      const char* v = value("a file name");
+      if (!v) return std::nullopt;
+      o.screenshot = v;
+    } else if (a == "--set") {
+      const char* v = value("NAME=VALUE");
+      if (!v) return std::nullopt;
+      const std::string kv = v;
+      const auto eq = kv.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        error = "--set needs NAME=VALUE, not '" + kv + "'";
+        return std::nullopt;
+      }
+      o.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    } else {
+      error = "unknown option '" + a + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
+  return o;
+}
+
+std::string appUsage() {
+  return "Usage: teeterglide [options]\n"
+         "  --game NAME        open a game directly: tower, path or demo (default: the launcher)\n"
+         "  --headless         run without a window or sound device (tests, tools)\n"
+         "  --frames N         stop after N frames\n"
+         "  --screenshot FILE  write a PNG of frame N (with --frames N; default 1) and exit\n"
+         "  --seed N           seed the random draws, for repeatable runs\n"
+         "  --data-dir DIR     keep the preferences in DIR (default $XDG_DATA_HOME/teeterglide)\n"
+         "  --set NAME=VALUE   change a setting (also TEETERGLIDE_<NAME> in the environment)\n"
+         "  --help             show this text and the settings\n";
+}
+
+}  // namespace tg

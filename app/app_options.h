@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tg {
+
+// What the command line asked for.
+struct AppOptions {
+  std::string game = "launcher";  // --game tower|path|demo; the launcher without it
+  bool headless = false;          // --headless: no window, no sound device
+  int frames = -1;                // --frames N: stop after N frames (-1: run until closed)
+  std::optional<unsigned long long> seed;  // --seed N: repeatable random draws
+  std::string dataDir;            // --data-dir DIR: where the preference store lives
+  std::string screenshot;         // --screenshot FILE: write a PNG of the last frame (with --frames)
+  std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns nullopt and fills `error`.
+std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& error);
+std::string appUsage();
+
+}  // namespace tg

@@ -1,0 +1,61 @@
+#pragma once
+// Game logic lives in behaviours: components whose handlers the frame calls.
+// Handlers run only while the object is active in the scene; templates run none.
+#include <functional>
+#include <initializer_list>
+#include <string_view>
+
+#include "core/component.h"
+#include "core/sequence.h"
+#include "core/timers.h"
+
+namespace tg {
+
+struct GameTime;
+class Input;
+
+class Behaviour : public Component {
+ public:
+  // Once, when the object first becomes active in the scene (at creation when it is active).
+  virtual void onCreated() {}
+  // Once, at the start of the first frame after creation, before the first onFrame.
+  virtual void onFirstFrame() {}
+  virtual void onFrame() {}
+  virtual void onLateFrame() {}
+  virtual void onPhysicsStep() {}
+  // On every change of the object's effective active state, and at creation when active.
+  virtual void onActivated() {}
+  virtual void onDeactivated() {}
+  // Pointer on the object's collider: press, every frame while held, release (wherever the
+  // pointer then is).
+  virtual void onPress() {}
+  virtual void onDrag() {}
+  virtual void onRelease() {}
+  virtual void onContactBegin(GameObject& /*other*/) {}
+  virtual void onContactEnd(GameObject& /*other*/) {}
+  // Pointer on the object's user-interface element.
+  virtual void onTouchDown() {}
+  virtual void onTouchUp() {}
+
+ protected:
+  const GameTime& time() const;
+  const Input& input() const;
+
+  // Runs `sequence` at once up to its first wait; it then belongs to this object and ends
+  // with it, and with every object in `tiedTo`.
+  SequenceId startSequence(Sequence sequence, std::initializer_list<ObjectRef> tiedTo = {});
+  void stopSequence(SequenceId id);
+  // A repeating timer of this object in game time; a first delay of 0 calls at once.
+  TimerId startRepeating(std::function<void()> fn, double firstDelaySeconds, double periodSeconds);
+  void cancelTimer(TimerId id);
+
+ private:
+  friend class Scene;
+  bool created_ = false;
+  bool started_ = false;
+};
+
+template <class Derived>
+using BehaviourOf = Cloneable<Derived, Behaviour>;
+
+}  // namespace tg

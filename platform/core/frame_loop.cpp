@@ -1,0 +1,81 @@
+#include "core/frame_loop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/scene.h"
+
+namespace tg {
+
+const char* framePhaseName(FramePhase p) {
+  switch (p) {
+    case FramePhase::Input: return "input";
+    case FramePhase::FirstFrame: return "first frames";
+    case FramePhase::Physics: return "physics";
+    case FramePhase::Pointer: return "pointer";
+    case FramePhase::Frame: return "frame";
+    case FramePhase::Sequences: return "sequences";
+    case FramePhase::Timers: return "timers";
+    case FramePhase::LateFrame: return "late frame";
+    case FramePhase::Destruction: return "destruction";
+    case FramePhase::Render: return "render";
+  }
+  return "?";
+}
+
+FrameLoop::FrameLoop(Scene& scene, FrameClock& clock, InputSource& source, FrameLoopSettings settings)
+    : scene_(scene), clock_(clock), source_(source), settings_(settings), lastClock_(clock.nowSeconds()) {
+  scene_.setInput(&input_);
+  scene_.mutableTime().physicsStepSeconds = settings_.physicsTickSeconds;
+}
+
+void FrameLoop::runFrame() {
+  GameTime& t = scene_.mutableTime();
+  const double now = clock_.nowSeconds();
+  const double real = std::clamp(now - lastClock_, 0.0, settings_.maxFrameSeconds);
+  lastClock_ = now;
+  t.frame += 1;
+  t.realFrameSeconds = real;
+  t.realSeconds += real;
+  t.frameSeconds = real * t.timeScale;
+  t.gameSeconds += t.frameSeconds;
+
+  enter(FramePhase::Input);
+  input_.beginFrame(source_.poll(t.realSeconds));
+
+  enter(FramePhase::FirstFrame);
+  scene_.runFirstFrames();
+
+  enter(FramePhase::Physics);
+  const double tick = settings_.physicsTickSeconds;
+  accumulator_ += t.frameSeconds;
+  int steps = 0;
+  while (tick > 0 && accumulator_ >= tick * (1 - 1e-9)) {
+    if (steps == settings_.maxPhysicsStepsPerFrame) {
+      accumulator_ = std::fmod(accumulator_, tick);
+      break;
+    }
+    scene_.runPhysicsStepHandlers();
+    scene_.runFixedStepSystems(tick);
+    accumulator_ -= tick;
+    ++steps;
+    ++physicsSteps_;
+  }
+
+  enter(FramePhase::Pointer);
+  scene_.runPointerSystems();
+  enter(FramePhase::Frame);
+  scene_.runFrameHandlers();
+  enter(FramePhase::Sequences);
+  scene_.runSequences();
+  enter(FramePhase::Timers);
+  scene_.runTimers();
+  enter(FramePhase::LateFrame);
+  scene_.runLateFrameHandlers();
+  enter(FramePhase::Destruction);
+  scene_.destroyPending();
+  enter(FramePhase::Render);
+  if (renderer_) renderer_->render(scene_);
+}
+
+}  // namespace tg

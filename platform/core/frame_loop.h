@@ -1,0 +1,69 @@
+#pragma once
+// One frame of a scene, in this order (docs/ARCHITECTURE.md):
+//  1. input        raw events -> the frame's touches, mouse and keys
+//  2. first frames onFirstFrame of behaviours new since last frame, in creation order
+//  3. physics      as many fixed ticks as game time requires, capped per frame; each tick:
+//                  onPhysicsStep, the world step, contact reports
+//  4. pointer      user-interface elements first, then colliders
+//  5. frame        onFrame
+//  6. sequences    resumed sequences (one-frame, game-time and real-time waits)
+//  7. timers       repeating timers
+//  8. late frame   onLateFrame
+//  9. destruction  objects destroyed during the frame leave
+// 10. render
+#include <cstdint>
+#include <functional>
+
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/input_source.h"
+
+namespace tg {
+
+class Scene;
+
+enum class FramePhase : uint8_t { Input, FirstFrame, Physics, Pointer, Frame, Sequences, Timers, LateFrame, Destruction, Render };
+const char* framePhaseName(FramePhase p);
+
+struct FrameLoopSettings {
+  double physicsTickSeconds = 0.02;  // game seconds per fixed physics step
+  int maxPhysicsStepsPerFrame = 8;   // beyond this the backlog is dropped, so a slow frame cannot snowball
+  double maxFrameSeconds = 0.1;      // a longer real frame (a stall, a breakpoint) counts as this long
+};
+
+class FrameRenderer {
+ public:
+  virtual ~FrameRenderer() = default;
+  virtual void render(Scene& scene) = 0;
+};
+
+class FrameLoop {
+ public:
+  FrameLoop(Scene& scene, FrameClock& clock, InputSource& source, FrameLoopSettings settings = {});
+  void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+  void runFrame();
+  void runFrames(int count) {
+    for (int i = 0; i < count; ++i) runFrame();
+  }
+  const Input& input() const { return input_; }
+  uint64_t physicsSteps() const { return physicsSteps_; }
+  const FrameLoopSettings& settings() const { return settings_; }
+  // Called at the start of every phase; tests use it to pin the order.
+  std::function<void(FramePhase)> phaseObserver;
+
+ private:
+  void enter(FramePhase p) {
+    if (phaseObserver) phaseObserver(p);
+  }
+  Scene& scene_;
+  FrameClock& clock_;
+  InputSource& source_;
+  FrameLoopSettings settings_;
+  FrameRenderer* renderer_ = nullptr;
+  Input input_;
+  double lastClock_;
+  double accumulator_ = 0;
+  uint64_t physicsSteps_ = 0;
+};
+
+}  // namespace tg

@@ -1,0 +1,319 @@
+#include "core/scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <functional>
+#include <unordered_set>
+
+namespace tg {
+
+namespace {
+ObjectTable& table() { return ObjectTable::instance(); }
+}  // namespace
+
+Scene::Scene(SceneSettings settings) : settings_(std::move(settings)) {}
+
+Scene::~Scene() {
+  // Sequence frames may hold handles and strings; end them before the objects go.
+  for (ObjectId id : objects_) sequences_.stopAllOf(id);
+  // Children before parents, so no object outlives what it hangs from.
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+    GameObject* o = table().get(*it);
+    if (!o) continue;
+    if (o->inScene_)
+      for (auto& c : o->components_) c->onLeaveScene();
+  }
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+    if (table().get(*it)) table().remove(*it);
+  objects_.clear();
+  systems_.clear();
+}
+
+void Scene::setScreenSize(int widthPixels, int heightPixels) {
+  if (widthPixels == settings_.screenWidthPixels && heightPixels == settings_.screenHeightPixels) return;
+  settings_.screenWidthPixels = widthPixels;
+  settings_.screenHeightPixels = heightPixels;
+  markChanged();
+}
+
+GameObject& Scene::make(std::string name, GameObject* parent, bool isTemplate) {
+  assert((!parent || &parent->scene() == this) && "parent from another scene");
+  if (parent && parent->isTemplate()) isTemplate = true;  // part of a template stays a template
+  auto owned = std::make_unique<GameObject>(*this, std::move(name), isTemplate);
+  GameObject& o = *owned;
+  o.id_ = table().add(std::move(owned));
+  o.creationOrder_ = nextCreationOrder_++;
+  objects_.push_back(o.id_);
+  if (parent) {
+    o.transform_.parent_ = ObjectRef(parent);
+    parent->transform_.children_.push_back(ObjectRef(&o));
+  }
+  return o;
+}
+
+GameObject& Scene::create(std::string name, GameObject* parent) {
+  GameObject& o = make(std::move(name), parent, false);
+  if (!building_ && !o.isTemplate()) enterScene(o);
+  return o;
+}
+
+GameObject& Scene::createTemplate(std::string name, GameObject* parent) {
+  return make(std::move(name), parent, true);
+}
+
+void Scene::finishBuild() {
+  assert(building_ && "finishBuild called twice");
+  building_ = false;
+  // Arm every object first, then run handlers in build order, so that every object of the
+  // scene exists with its fields set before the first onCreated.
+  std::vector<GameObject*> armed;
+  for (ObjectId id : std::vector<ObjectId>(objects_)) {
+    GameObject* o = table().get(id);
+    if (!o || o->isTemplate() || o->inScene_) continue;
+    o->inScene_ = true;
+    const GameObject* p = o->transform_.parent();
+    o->effectiveActive_ = o->activeSelf_ && (!p || p->effectiveActive_);
+    for (auto& c : o->components_) {
+      c->onEnterScene();
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        behaviours_.push_back({o->id_, b});
+        awaitingFirstFrame_.push_back({o->id_, b});
+      }
+    }
+    armed.push_back(o);
+  }
+  for (GameObject* o : armed)
+    if (table().get(o->id_) && o->effectiveActive_) runCreation(*o);
+  markChanged();
+}
+
+void Scene::enterScene(GameObject& o) {
+  o.inScene_ = true;
+  const GameObject* p = o.transform_.parent();
+  o.effectiveActive_ = o.activeSelf_ && (!p || p->effectiveActive_);
+  std::vector<Behaviour*> added;
+  for (auto& c : o.components_) {
+    c->onEnterScene();
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      behaviours_.push_back({o.id_, b});
+      awaitingFirstFrame_.push_back({o.id_, b});
+    }
+  }
+  if (o.effectiveActive_) runCreation(o);
+  markChanged();
+}
+
+void Scene::runCreation(GameObject& o) {
+  // Each behaviour is created, then activated, in the order it was added.
+  const size_t n = o.components_.size();
+  for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+    if (!b) continue;
+    if (!b->created_) {
+      b->created_ = true;
+      b->onCreated();
+    }
+    if (o.effectiveActive_) b->onActivated();
+  }
+  o.created_ = true;
+}
+
+void Scene::behaviourAdded(GameObject& o, Behaviour& b) {
+  behaviours_.push_back({o.id_, &b});
+  awaitingFirstFrame_.push_back({o.id_, &b});
+  if (o.effectiveActive_) {
+    b.created_ = true;
+    b.onCreated();
+    b.onActivated();
+  }
+}
+
+void Scene::refreshActive(GameObject& o, bool parentActive, bool runHandlers) {
+  const bool now = o.inScene_ && !o.isTemplate_ && o.activeSelf_ && parentActive;
+  if (now != o.effectiveActive_) {
+    o.effectiveActive_ = now;
+    for (auto& c : o.components_)
+      if (!dynamic_cast<Behaviour*>(c.get())) c->onEffectiveActiveChanged(now);
+    if (runHandlers) {
+      if (now) {
+        runCreation(o);
+      } else {
+        for (auto& c : o.components_)
+          if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_) b->onDeactivated();
+      }
+    }
+    markChanged();
+  }
+  for (const ObjectRef& c : std::vector<ObjectRef>(o.transform_.children_))
+    if (GameObject* child = c.get()) refreshActive(*child, now, runHandlers);
+}
+
+GameObject& Scene::copyTree(const GameObject& original, GameObject* parent, bool asTemplate, CopyMap& map) {
+  GameObject& c = make(original.name_, parent, asTemplate);
+  c.tag_ = original.tag_;
+  c.activeSelf_ = original.activeSelf_;
+  c.transform_.localPosition_ = original.transform_.localPosition_;
+  c.transform_.localRotation_ = original.transform_.localRotation_;
+  c.transform_.localScale_ = original.transform_.localScale_;
+  map.add(original.id_, c.id_);
+  for (const auto& comp : original.components_) {
+    std::unique_ptr<Component> copy = comp->clone();
+    copy->owner_ = &c;
+    if (auto* b = dynamic_cast<Behaviour*>(copy.get())) b->created_ = b->started_ = false;
+    c.components_.push_back(std::move(copy));
+  }
+  for (const ObjectRef& child : original.transform_.children_)
+    if (const GameObject* ch = child.get(); ch && !ch->destroying_) copyTree(*ch, &c, asTemplate, map);
+  return c;
+}
+
+GameObject& Scene::instantiate(const GameObject& original, GameObject* parent) {
+  return instantiate(original, original.transform().position(), original.transform().rotation(), parent);
+}
+
+GameObject& Scene::instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+  CopyMap map;
+  const size_t first = objects_.size();
+  GameObject& root = copyTree(original, parent, false, map);
+  root.transform_.setPosition(position);
+  root.transform_.setRotation(rotation);
+  std::vector<ObjectId> made(objects_.begin() + static_cast<std::ptrdiff_t>(first), objects_.end());
+  for (ObjectId id : made)
+    for (auto& comp : table().get(id)->components_) comp->remapReferences(map);
+  if (!building_ && !root.isTemplate())
+    for (ObjectId id : made)
+      if (GameObject* o = table().get(id)) enterScene(*o);
+  return root;
+}
+
+void Scene::markDestroying(GameObject& o) {
+  o.destroying_ = true;
+  for (const ObjectRef& c : o.transform_.children_)
+    if (GameObject* child = c.get()) markDestroying(*child);
+}
+
+void Scene::destroy(GameObject* object) {
+  if (!object || object->destroying_) return;
+  assert(&object->scene() == this && "destroying an object of another scene");
+  markDestroying(*object);
+  pendingDestroy_.push_back(object->id_);
+  markChanged();
+}
+
+std::vector<GameObject*> Scene::findAllByTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (ObjectId id : objects_) {
+    GameObject* o = table().get(id);
+    if (o && !o->isTemplate_ && !o->destroying_ && o->tag_ == tag) out.push_back(o);
+  }
+  return out;
+}
+
+GameObject* Scene::findByTag(std::string_view tag) const {
+  for (ObjectId id : objects_) {
+    GameObject* o = table().get(id);
+    if (o && !o->isTemplate_ && !o->destroying_ && o->tag_ == tag) return o;
+  }
+  return nullptr;
+}
+
+GameObject* Scene::findByName(std::string_view name) const {
+  for (ObjectId id : objects_) {
+    GameObject* o = table().get(id);
+    if (o && !o->isTemplate_ && !o->destroying_ && o->name_ == name) return o;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (ObjectId id : objects_) {
+    GameObject* o = table().get(id);
+    if (o && !o->isTemplate_ && !o->destroying_) out.push_back(o);
+  }
+  return out;
+}
+
+void Scene::runFirstFrames() {
+  std::vector<BehaviourEntry> due;
+  due.swap(awaitingFirstFrame_);
+  std::vector<BehaviourEntry> later;
+  for (const BehaviourEntry& e : due) {
+    GameObject* o = table().get(e.object);
+    if (!o || o->destroying_) continue;
+    if (!o->effectiveActive_) {
+      later.push_back(e);  // starts when it is first active
+      continue;
+    }
+    e.behaviour->started_ = true;
+    e.behaviour->onFirstFrame();
+  }
+  // Behaviours made during this phase start next frame, after the inactive ones kept here.
+  later.insert(later.end(), awaitingFirstFrame_.begin(), awaitingFirstFrame_.end());
+  awaitingFirstFrame_.swap(later);
+}
+
+void Scene::runPhysicsStepHandlers() {
+  forEachStartedBehaviour([](Behaviour& b) { b.onPhysicsStep(); });
+}
+
+void Scene::runFixedStepSystems(double seconds) {
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->fixedStep(seconds);
+}
+
+void Scene::runPointerSystems() {
+  std::vector<SceneSystem*> ordered(systemOrder_);
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](SceneSystem* a, SceneSystem* b) { return a->pointerOrder() < b->pointerOrder(); });
+  for (SceneSystem* s : ordered) s->pointerEvents(*input_);
+}
+
+void Scene::runFrameHandlers() {
+  forEachStartedBehaviour([](Behaviour& b) { b.onFrame(); });
+}
+
+void Scene::runLateFrameHandlers() {
+  forEachStartedBehaviour([](Behaviour& b) { b.onLateFrame(); });
+}
+
+void Scene::destroyPending() {
+  // Contact-end reports may destroy further objects; those go in the same frame.
+  while (!pendingDestroy_.empty()) {
+    std::vector<ObjectId> roots;
+    roots.swap(pendingDestroy_);
+    std::vector<GameObject*> dying;  // parents before children
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+      dying.push_back(&o);
+      for (const ObjectRef& c : o.transform_.children_)
+        if (GameObject* child = c.get()) collect(*child);
+    };
+    for (ObjectId id : roots)
+      if (GameObject* o = table().get(id)) collect(*o);
+    std::unordered_set<uint32_t> doomed;
+    for (GameObject* o : dying) {
+      if (!doomed.insert(o->id_.index).second) continue;
+      for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->objectDestroyed(*o);
+      if (o->inScene_)
+        for (auto& c : o->components_) c->onLeaveScene();
+      sequences_.stopAllOf(o->id_);
+      timers_.cancelAllOf(o->id_);
+    }
+    auto gone = [&](ObjectId id) { return doomed.count(id.index) != 0 && table().get(id) && table().get(id)->destroying_; };
+    std::erase_if(behaviours_, [&](const BehaviourEntry& e) { return gone(e.object); });
+    std::erase_if(awaitingFirstFrame_, [&](const BehaviourEntry& e) { return gone(e.object); });
+    std::vector<ObjectId> toRemove;
+    for (GameObject* o : dying)
+      if (table().get(o->id_)) toRemove.push_back(o->id_);
+    std::erase_if(objects_, [&](ObjectId id) { return gone(id); });
+    for (ObjectId id : roots)
+      if (GameObject* o = table().get(id))
+        if (GameObject* p = o->transform_.parent()) std::erase(p->transform_.children_, ObjectRef(o));
+    // `dying` lists parents before children: remove children first.
+    for (auto it = toRemove.rbegin(); it != toRemove.rend(); ++it)
+      if (table().get(*it)) table().remove(*it);
+    markChanged();
+  }
+}
+
+}  // namespace tg

@@ -1,0 +1,164 @@
+#pragma once
+// A scene owns its objects and templates, its behaviours' handlers, sequences, timers and
+// platform systems. It is built by code: objects are created while building, and
+// finishBuild() then runs the creation handlers in build order, so every object exists with
+// its fields set before the first onCreated runs.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/behaviour.h"
+#include "core/game_object.h"
+#include "core/game_time.h"
+#include "core/input.h"
+#include "core/scene_system.h"
+#include "core/sequence.h"
+#include "core/timers.h"
+
+namespace tg {
+
+struct SceneSettings {
+  std::string name = "scene";
+  int screenWidthPixels = 1080;   // the drawable size the scene sees
+  int screenHeightPixels = 1920;
+};
+
+class Scene {
+ public:
+  explicit Scene(SceneSettings settings = {});
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return settings_.name; }
+
+  // --- objects ---
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+  // A template (and, under a template parent, part of it). Templates run no handlers.
+  GameObject& createTemplate(std::string name, GameObject* parent = nullptr);
+  void finishBuild();
+  bool building() const { return building_; }
+
+  // A deep copy of `original` (children, components and their field values) placed at a
+  // world position and rotation. The copy is in the scene at once.
+  GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+
+  // Destroys `object` with its children at the end of the frame. From this call on it is no
+  // longer found by tag or by child lookup. Null and repeated calls are harmless.
+  void destroy(GameObject* object);
+  void destroy(ObjectRef ref) { destroy(ref.get()); }
+
+  std::vector<GameObject*> findAllByTag(std::string_view tag) const;
+  GameObject* findByTag(std::string_view tag) const;
+  GameObject* findByName(std::string_view name) const;
+  // Live scene objects in creation order (no templates, none being destroyed).
+  std::vector<GameObject*> objects() const;
+  size_t objectCount() const { return objects_.size(); }
+
+  // --- frame state ---
+  const GameTime& time() const { return time_; }
+  GameTime& mutableTime() { return time_; }
+  void setTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  const Input& input() const { return *input_; }
+  void setInput(const Input* input) { input_ = input ? input : &ownInput_; }
+  Vec2 screenSize() const { return {float(settings_.screenWidthPixels), float(settings_.screenHeightPixels)}; }
+  void setScreenSize(int widthPixels, int heightPixels);
+
+  SequenceScheduler& sequences() { return sequences_; }
+  TimerQueue& timers() { return timers_; }
+  PointerRouting& pointerRouting() { return pointerRouting_; }
+
+  // A platform system of this scene, made on first use.
+  template <class T>
+  T& system() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    auto s = std::make_unique<T>(*this);
+    T& ref = *s;
+    systemOrder_.push_back(s.get());
+    systems_.emplace(std::type_index(typeid(T)), std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* findSystem() const {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  const std::vector<SceneSystem*>& systems() const { return systemOrder_; }
+
+  // Anything visible changed (placement, activity, a material, a user-interface element):
+  // the renderer draws a new frame only when this stamp moved.
+  void markChanged() { ++changeStamp_; }
+  uint64_t changeStamp() const { return changeStamp_; }
+
+  // A request to switch scenes at the end of this frame; the program acts on it.
+  void requestLoad(std::string sceneName) { requestedLoad_ = std::move(sceneName); }
+  const std::string& requestedLoad() const { return requestedLoad_; }
+
+  // --- frame phases, in the order FrameLoop calls them ---
+  void runFirstFrames();
+  void runPhysicsStepHandlers();
+  void runFixedStepSystems(double seconds);
+  void runPointerSystems();
+  void runFrameHandlers();
+  void runSequences() { sequences_.resumeDue(); }
+  void runTimers() { timers_.fireDue(); }
+  void runLateFrameHandlers();
+  void destroyPending();
+
+  // Runs `fn` on every behaviour of active scene objects that has had its first frame.
+  template <class F>
+  void forEachStartedBehaviour(F&& fn);
+
+ private:
+  friend class GameObject;
+  GameObject& make(std::string name, GameObject* parent, bool isTemplate);
+  GameObject& copyTree(const GameObject& original, GameObject* parent, bool asTemplate, CopyMap& map);
+  void enterScene(GameObject& o);  // arms handlers; runs creation handlers unless building
+  void refreshActive(GameObject& o, bool parentActive, bool runHandlers);
+  void behaviourAdded(GameObject& o, Behaviour& b);
+  void runCreation(GameObject& o);
+  void markDestroying(GameObject& o);
+
+  SceneSettings settings_;
+  GameTime time_;
+  Input ownInput_;
+  const Input* input_ = &ownInput_;
+  SequenceScheduler sequences_{time_};
+  TimerQueue timers_{time_};
+  PointerRouting pointerRouting_;
+  std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+  std::vector<SceneSystem*> systemOrder_;
+
+  std::vector<ObjectId> objects_;    // scene objects and templates, in creation order
+  struct BehaviourEntry {
+    ObjectId object;
+    Behaviour* behaviour;
+  };
+  std::vector<BehaviourEntry> behaviours_;  // in creation order
+  std::vector<BehaviourEntry> awaitingFirstFrame_;
+  std::vector<ObjectId> pendingDestroy_;
+  uint64_t nextCreationOrder_ = 1;
+  uint64_t changeStamp_ = 1;
+  bool building_ = true;
+  std::string requestedLoad_;
+};
+
+template <class F>
+void Scene::forEachStartedBehaviour(F&& fn) {
+  // New behaviours made during the loop wait for their first frame; destroyed ones are
+  // skipped until they leave at the end of the frame.
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const BehaviourEntry e = behaviours_[i];
+    GameObject* o = ObjectTable::instance().get(e.object);
+    if (!o || o->isBeingDestroyed() || !o->activeInHierarchy() || !e.behaviour->started_) continue;
+    fn(*e.behaviour);
+  }
+}
+
+}  // namespace tg

@@ -1,0 +1,17 @@
+#include "all_scenes.h"
+
+#include "demo_scene.h"
+#include "launcher_scene.h"
+#include "path_scene.h"
+#include "tower_scene.h"
+
+namespace tg {
+
+void registerAllScenes(SceneRegistry& registry) {
+  registry.add("launcher", buildLauncherScene);
+  registry.add("tower", buildTowerScene);
+  registry.add("path", buildPathScene);
+  registry.add("demo", buildDemoScene);
+}
+
+}  // namespace tg
