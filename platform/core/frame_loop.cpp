@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_thread_queue.h"
+#include "core/overlay.h"
 #include "core/scene.h"
 
 namespace tg {
@@ -18,6 +20,7 @@ const char* framePhaseName(FramePhase p) {
     case FramePhase::Timers: return "timers";
     case FramePhase::LateFrame: return "late frame";
     case FramePhase::Destruction: return "destruction";
+    case FramePhase::Overlay: return "overlay";
     case FramePhase::Render: return "render";
   }
   return "?";
@@ -41,7 +44,12 @@ void FrameLoop::runFrame() {
   t.gameSeconds += t.frameSeconds;
 
   enter(FramePhase::Input);
+  GameThreadQueue::instance().drain();
   input_.beginFrame(source_.poll(t.realSeconds));
+  Scene* overlay = useOverlay_ ? &overlayScene() : nullptr;
+  const bool captured = overlay && overlayCapturesInput();
+  if (captured) noInput_.beginFrame({});
+  scene_.setInput(captured ? &noInput_ : &input_);
 
   enter(FramePhase::FirstFrame);
   scene_.runFirstFrames();
@@ -74,8 +82,26 @@ void FrameLoop::runFrame() {
   scene_.runLateFrameHandlers();
   enter(FramePhase::Destruction);
   scene_.destroyPending();
+  if (overlay) {
+    enter(FramePhase::Overlay);
+    GameTime& ot = overlay->mutableTime();
+    ot.frame += 1;
+    ot.realFrameSeconds = ot.frameSeconds = real;
+    ot.realSeconds += real;
+    ot.gameSeconds += real;
+    overlay->setScreenSize(int(scene_.screenSize().x), int(scene_.screenSize().y));
+    overlay->setInput(captured ? &input_ : &noInput_);
+    if (!captured) noInput_.beginFrame({});
+    overlay->runFirstFrames();
+    overlay->runPointerSystems();
+    overlay->runFrameHandlers();
+    overlay->runSequences();
+    overlay->runTimers();
+    overlay->runLateFrameHandlers();
+    overlay->destroyPending();
+  }
   enter(FramePhase::Render);
-  if (renderer_) renderer_->render(scene_);
+  if (renderer_) renderer_->render(scene_, overlay);
 }
 
 }  // namespace tg

@@ -1,6 +1,7 @@
 #pragma once
 // One frame of a scene, in this order (docs/ARCHITECTURE.md):
-//  1. input        raw events -> the frame's touches, mouse and keys
+//  1. input        work posted to the game thread; raw events -> the frame's touches,
+//                  mouse and keys (to the overlay instead while it captures input)
 //  2. first frames onFirstFrame of behaviours new since last frame, in creation order
 //  3. physics      as many fixed ticks as game time requires, capped per frame; each tick:
 //                  onPhysicsStep, the world step, contact reports
@@ -10,7 +11,8 @@
 //  7. timers       repeating timers
 //  8. late frame   onLateFrame
 //  9. destruction  objects destroyed during the frame leave
-// 10. render
+// 10. overlay      the overlay scene's frame, in real time (phases 2 and 4 to 9)
+// 11. render       the game scene, then the overlay above it
 #include <cstdint>
 #include <functional>
 
@@ -22,7 +24,9 @@ namespace tg {
 
 class Scene;
 
-enum class FramePhase : uint8_t { Input, FirstFrame, Physics, Pointer, Frame, Sequences, Timers, LateFrame, Destruction, Render };
+enum class FramePhase : uint8_t {
+  Input, FirstFrame, Physics, Pointer, Frame, Sequences, Timers, LateFrame, Destruction, Overlay, Render
+};
 const char* framePhaseName(FramePhase p);
 
 struct FrameLoopSettings {
@@ -34,13 +38,16 @@ struct FrameLoopSettings {
 class FrameRenderer {
  public:
   virtual ~FrameRenderer() = default;
-  virtual void render(Scene& scene) = 0;
+  // `overlay` is null when no overlay scene exists.
+  virtual void render(Scene& scene, Scene* overlay) = 0;
 };
 
 class FrameLoop {
  public:
   FrameLoop(Scene& scene, FrameClock& clock, InputSource& source, FrameLoopSettings settings = {});
   void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+  // Runs the process-wide overlay scene after the game scene each frame (on by default).
+  void setUseOverlay(bool use) { useOverlay_ = use; }
   void runFrame();
   void runFrames(int count) {
     for (int i = 0; i < count; ++i) runFrame();
@@ -61,6 +68,8 @@ class FrameLoop {
   FrameLoopSettings settings_;
   FrameRenderer* renderer_ = nullptr;
   Input input_;
+  Input noInput_;  // what the scene below sees while the overlay captures input
+  bool useOverlay_ = true;
   double lastClock_;
   double accumulator_ = 0;
   uint64_t physicsSteps_ = 0;
