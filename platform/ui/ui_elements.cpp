@@ -1,0 +1,70 @@
+#include "ui/ui_elements.h"
+
+#include "core/game_object.h"
+#include "core/scene.h"
+
+namespace tg {
+
+namespace {
+void touch(const Component& c) {
+  if (Scene* s = c.gameObject().sceneIfAny()) s->markChanged();
+}
+}  // namespace
+
+void UiGraphic::changed() { touch(*this); }
+
+void UiGraphic::setColor(Color c) {
+  if (c == color_) return;
+  color_ = c;
+  changed();
+}
+
+void Image::setPicture(Picture p) {
+  if (p == picture_) return;
+  picture_ = std::move(p);
+  changed();
+}
+
+void Image::pictureChanged() {
+  if (picture_) ++picture_->version;
+  changed();
+}
+
+void Label::setText(std::string t) {
+  if (t == text_) return;
+  text_ = std::move(t);
+  changed();
+}
+
+void Label::setFontSize(float s) {
+  if (s == fontSize_) return;
+  fontSize_ = s;
+  changed();
+}
+
+void Label::setAlignment(TextAlign a) {
+  if (a == align_) return;
+  align_ = a;
+  changed();
+}
+
+void Label::setBold(bool b) {
+  if (b == bold_) return;
+  bold_ = b;
+  changed();
+}
+
+void Button::setInteractable(bool v) {
+  if (v == interactable_) return;
+  interactable_ = v;
+  touch(*this);
+}
+
+void Toggle::setIsOn(bool on, bool notify) {
+  if (on == on_) return;
+  on_ = on;
+  touch(*this);
+  if (notify && onValueChanged) onValueChanged(on_);
+}
+
+}  // namespace tg

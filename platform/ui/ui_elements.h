@@ -1,0 +1,89 @@
+#pragma once
+// Retained user-interface elements, as components next to a RectTransform. Each element
+// says whether it takes pointer hits: buttons, toggles and touch areas do; images only when
+// marked so; panels and labels do not, so a full-screen panel does not block the tower.
+// Setters compare values, so rewriting the same text every frame is not a change.
+#include <functional>
+#include <string>
+
+#include "core/component.h"
+#include "core/image_data.h"
+#include "core/math.h"
+
+namespace tg {
+
+class UiGraphic : public Component {
+ public:
+  Color color() const { return color_; }
+  void setColor(Color c);
+  void setAlpha(float a) { setColor(color_.withAlpha(a)); }
+  bool takesHits() const { return takesHits_; }
+  void setTakesHits(bool v) { takesHits_ = v; }
+
+ protected:
+  void changed();
+  Color color_{1, 1, 1, 1};
+  bool takesHits_ = false;
+};
+
+// A coloured rectangle, optionally showing a picture (with its alpha). Panels are images.
+class Image : public Cloneable<Image, UiGraphic> {
+ public:
+  const Picture& picture() const { return picture_; }
+  void setPicture(Picture p);
+  // The picture's pixels were changed in place.
+  void pictureChanged();
+
+ private:
+  Picture picture_;
+};
+
+enum class TextAlign : uint8_t { Left, Center, Right };
+
+class Label : public Cloneable<Label, UiGraphic> {
+ public:
+  const std::string& text() const { return text_; }
+  void setText(std::string t);
+  float fontSize() const { return fontSize_; }  // reference pixels
+  void setFontSize(float s);
+  TextAlign alignment() const { return align_; }
+  void setAlignment(TextAlign a);
+  bool bold() const { return bold_; }
+  void setBold(bool b);
+
+ private:
+  std::string text_;
+  float fontSize_ = 48;
+  TextAlign align_ = TextAlign::Center;
+  bool bold_ = false;
+};
+
+// A button: a click (press and release on it) calls onClick while it is interactable.
+// A button that does not accept input is drawn dimmed.
+class Button : public Cloneable<Button> {
+ public:
+  std::function<void()> onClick;
+  bool interactable() const { return interactable_; }
+  void setInteractable(bool v);
+
+ private:
+  bool interactable_ = true;
+};
+
+// An on/off switch: a click flips it and calls onValueChanged with the new state.
+class Toggle : public Cloneable<Toggle> {
+ public:
+  std::function<void(bool)> onValueChanged;
+  bool isOn() const { return on_; }
+  // Sets the state; calls onValueChanged when it changed and `notify` is set.
+  void setIsOn(bool on, bool notify = true);
+  bool interactable = true;
+
+ private:
+  bool on_ = false;
+};
+
+// An element that reports touches to its object's behaviours (onTouchDown / onTouchUp).
+class TouchArea : public Cloneable<TouchArea> {};
+
+}  // namespace tg
