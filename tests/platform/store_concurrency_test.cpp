@@ -1,0 +1,98 @@
+// Ad events write from other threads while the game reads: no write may be
+// lost and no read may see a torn value. Runs under ThreadSanitizer in CI.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "store/memory_preference_store.h"
+#include "store/sqlite_preference_store.h"
+#include "store_temp_directory.h"
+
+namespace tg {
+namespace {
+
+constexpr int kThreads = 4;
+constexpr int kWritesPerThread = 40;
+
+struct ConcurrentKind {
+  const char* name;
+  bool onDisk;
+};
+
+class StoreConcurrency : public ::testing::TestWithParam<ConcurrentKind> {
+ protected:
+  void SetUp() override {
+    if (GetParam().onDisk) {
+      settings_.directory = dir_.path();
+      auto opened = SqlitePreferenceStore::open(settings_);
+      ASSERT_TRUE(opened.ok()) << opened.error;
+      store_ = std::move(opened.store);
+    } else {
+      store_ = std::make_unique<MemoryPreferenceStore>();
+    }
+  }
+
+  testing::TempDirectory dir_;
+  StoreSettings settings_;
+  std::unique_ptr<PreferenceStore> store_;
+};
+
+TEST_P(StoreConcurrency, FourWritersLoseNothingOnOwnAndSharedKeys) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> tornReads{0};
+  // A reader polls the shared keys as the game does every frame.
+  std::thread reader([&] {
+    while (!stop.load()) {
+      int32_t value = store_->getInt("REWARD_STATUS");
+      if (value < 0 || value >= kThreads * 1000 + kWritesPerThread) tornReads++;
+      std::string text = store_->getString("SHARED_TEXT");
+      if (!text.empty() && text.size() != 64) tornReads++;
+    }
+  });
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < kWritesPerThread; ++i) {
+        store_->setInt("T" + std::to_string(t) + "_" + std::to_string(i), t * 1000 + i);
+        store_->setInt("REWARD_STATUS", t * 1000 + i);
+        store_->setString("SHARED_TEXT", std::string(64, static_cast<char>('a' + t)));
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  stop = true;
+  reader.join();
+
+  EXPECT_EQ(tornReads.load(), 0);
+  for (int t = 0; t < kThreads; ++t) {
+    for (int i = 0; i < kWritesPerThread; ++i) {
+      EXPECT_EQ(store_->getInt("T" + std::to_string(t) + "_" + std::to_string(i)), t * 1000 + i);
+    }
+  }
+  // The shared key holds some thread's last write, nothing in between.
+  std::set<int32_t> lastWrites;
+  for (int t = 0; t < kThreads; ++t) lastWrites.insert(t * 1000 + kWritesPerThread - 1);
+  EXPECT_EQ(lastWrites.count(store_->getInt("REWARD_STATUS")), 1u);
+
+  if (GetParam().onDisk) {
+    store_.reset();
+    auto reopened = SqlitePreferenceStore::open(settings_);
+    ASSERT_TRUE(reopened.ok()) << reopened.error;
+    for (int t = 0; t < kThreads; ++t) {
+      EXPECT_EQ(reopened.store->getInt("T" + std::to_string(t) + "_" + std::to_string(kWritesPerThread - 1)),
+                t * 1000 + kWritesPerThread - 1);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, StoreConcurrency,
+                         ::testing::Values(ConcurrentKind{"Memory", false}, ConcurrentKind{"Sqlite", true}),
+                         [](const auto& each) { return std::string(each.param.name); });
+
+}  // namespace
+}  // namespace tg

@@ -1,0 +1,123 @@
+// Behaviour every preference store must share, run against both stores.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+
+#include "store/memory_preference_store.h"
+#include "store/sqlite_preference_store.h"
+#include "store_temp_directory.h"
+
+namespace tg {
+namespace {
+
+struct StoreKind {
+  const char* name;
+  std::function<std::unique_ptr<PreferenceStore>(const std::filesystem::path&)> make;
+};
+
+const StoreKind kKinds[] = {
+    {"Memory", [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
+       return std::make_unique<MemoryPreferenceStore>();
+     }},
+    {"Sqlite", [](const std::filesystem::path& dir) -> std::unique_ptr<PreferenceStore> {
+       StoreSettings settings;
+       settings.directory = dir;
+       auto opened = SqlitePreferenceStore::open(settings);
+       return std::move(opened.store);
+     }},
+};
+
+class StoreContract : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  void SetUp() override {
+    store_ = GetParam().make(dir_.path());
+    ASSERT_NE(store_, nullptr);
+  }
+  testing::TempDirectory dir_;
+  std::unique_ptr<PreferenceStore> store_;
+};
+
+TEST_P(StoreContract, AbsentKeysReadAsZeroAndEmpty) {
+  EXPECT_FALSE(store_->hasKey("COINS"));
+  EXPECT_EQ(store_->getInt("COINS"), 0);
+  EXPECT_EQ(store_->getString("INSTALLDATE"), "");
+  EXPECT_FALSE(store_->hasKey("COINS")) << "reading must not create the key";
+}
+
+TEST_P(StoreContract, IntegerAndStringKeysKeepTheirType) {
+  store_->setInt("POINTS", 740);
+  store_->setString("PREVAD", "7");
+  EXPECT_TRUE(store_->hasKey("POINTS"));
+  EXPECT_EQ(store_->getInt("POINTS"), 740);
+  EXPECT_EQ(store_->getString("POINTS"), "") << "an integer is not a string";
+  EXPECT_EQ(store_->getString("PREVAD"), "7");
+  EXPECT_EQ(store_->getInt("PREVAD"), 0) << "a string that looks like a number is still a string";
+
+  store_->setString("POINTS", "now text");  // the last write decides the type
+  EXPECT_EQ(store_->getInt("POINTS"), 0);
+  EXPECT_EQ(store_->getString("POINTS"), "now text");
+  store_->setInt("PREVAD", -1);
+  EXPECT_EQ(store_->getInt("PREVAD"), -1);
+  EXPECT_EQ(store_->getString("PREVAD"), "");
+}
+
+TEST_P(StoreContract, WholeIntegerRangeAndEmptyStringsAreKept) {
+  for (int32_t value : {INT32_MIN, -1, 0, 1, INT32_MAX}) {
+    store_->setInt("COINS", value);
+    EXPECT_EQ(store_->getInt("COINS"), value);
+  }
+  store_->setString("EMPTY", std::string_view());  // null data pointer, size 0
+  EXPECT_TRUE(store_->hasKey("EMPTY"));
+  EXPECT_EQ(store_->getString("EMPTY"), "");
+}
+
+TEST_P(StoreContract, KeysAndValuesAreStoredLiterally) {
+  store_->setInt("COINS", 42);
+  const std::string texts[] = {
+      "it's",
+      "\"quoted\"",
+      "x'; DROP TABLE preferences; --",
+      "Robert'); DELETE FROM preferences WHERE ('1'='1",
+      "semi;colon",
+      "%_ like wildcards",
+      "",
+      "spaces and\ttabs\nnewline",
+      "\xc3\xbc\xe2\x82\xac unicode",
+      std::string("nul\0inside", 10),
+  };
+  for (const auto& text : texts) {
+    store_->setString(text, text + "!");
+  }
+  for (const auto& text : texts) {
+    EXPECT_TRUE(store_->hasKey(text)) << text;
+    EXPECT_EQ(store_->getString(text), text + "!") << text;
+  }
+  EXPECT_FALSE(store_->hasKey("nul")) << "a key must not be cut at a zero byte";
+  EXPECT_FALSE(store_->hasKey("IT'S")) << "keys are case-sensitive";
+  EXPECT_EQ(store_->getInt("COINS"), 42) << "no key text may run as a statement";
+}
+
+TEST_P(StoreContract, SkinKeysAreDistinctFromTheSelectedSkin) {
+  store_->setInt("SKIN", 3);
+  store_->setInt("SKIN0", 1);
+  EXPECT_EQ(store_->getInt("SKIN"), 3);
+  EXPECT_EQ(store_->getInt("SKIN0"), 1);
+  EXPECT_FALSE(store_->hasKey("SKIN1"));
+  EXPECT_FALSE(store_->hasKey("skin0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, StoreContract, ::testing::ValuesIn(kKinds),
+                         [](const auto& each) { return std::string(each.param.name); });
+
+TEST(MemoryPreferenceStoreKeys, ListsEveryKeyOnceSorted) {
+  MemoryPreferenceStore store;
+  store.setInt("SOUND_ON", 1);
+  store.setString("INSTALLDATE", "x");
+  store.setInt("SOUND_ON", 0);
+  EXPECT_EQ(store.keys(), (std::vector<std::string>{"INSTALLDATE", "SOUND_ON"}));
+}
+
+}  // namespace
+}  // namespace tg
