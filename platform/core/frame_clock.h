@@ -23,10 +23,10 @@ class RealFrameClock final : public FrameClock {
 class ManualFrameClock final : public FrameClock {
  public:
   explicit ManualFrameClock(double stepSeconds = 0) : step_(stepSeconds) {}
+  // Each reading first advances by the step, so a frame read after setStep(s) lasts s.
   double nowSeconds() override {
-    const double t = now_;
     now_ += step_;
-    return t;
+    return now_;
   }
   void advance(double seconds) { now_ += seconds; }
   void setStep(double seconds) { step_ = seconds; }

@@ -132,8 +132,9 @@ void SequenceScheduler::stopAllOf(ObjectId object) {
 bool SequenceScheduler::due(const Entry& e) const {
   switch (e.wait) {
     case Wait::Frame: return time_.frame > e.frame;
-    case Wait::GameTime: return time_.gameSeconds >= e.until;
-    case Wait::RealTime: return time_.realSeconds >= e.until;
+    // Times are sums of frame times; forgive their rounding.
+    case Wait::GameTime: return time_.gameSeconds + 1e-9 >= e.until;
+    case Wait::RealTime: return time_.realSeconds + 1e-9 >= e.until;
     case Wait::Child:
     case Wait::None: return false;
   }

@@ -9,6 +9,9 @@ namespace tg {
 namespace {
 // A period of zero (or less) would fire forever within one frame; it fires once a frame.
 constexpr int kMaxFiresPerFrame = 100000;
+// Game time is a sum of frame times; forgive its rounding so a timer due at exactly a
+// frame's time fires in that frame.
+constexpr double kTimeTolerance = 1e-9;
 }  // namespace
 
 TimerId TimerQueue::start(ObjectId owner, std::function<void()> fn, double firstDelaySeconds, double periodSeconds) {
@@ -39,7 +42,7 @@ void TimerQueue::fireDue() {
   for (TimerId id : ids) {
     for (int n = 0; n < kMaxFiresPerFrame; ++n) {
       auto it = timers_.find(id);
-      if (it == timers_.end() || it->second.due > now) break;
+      if (it == timers_.end() || it->second.due > now + kTimeTolerance) break;
       Timer& t = it->second;
       if (t.period > 0) {
         t.due += t.period;
