@@ -4,6 +4,7 @@
 
 #include "core/game_object.h"
 #include "core/scene.h"
+#include "ui/ui_system.h"
 
 namespace tg {
 
@@ -24,6 +25,8 @@ RectTransform& RectTransform::at(Vec2 anchor, Vec2 position, Vec2 size) {
   return *this;
 }
 
+void RectTransform::onEnterScene() { scene().system<UiSystem>(); }
+
 void RectTransform::changed() {
   if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
 }
@@ -32,10 +35,9 @@ float RectTransform::scaleFactor(Vec2 screen) {
   return std::min(screen.x / kReferenceResolution.x, screen.y / kReferenceResolution.y);
 }
 
-ScreenRect RectTransform::screenRect(Vec2 screen) const {
+ScreenRect RectTransform::layoutRect(Vec2 screen) const {
   ScreenRect parentRect{{0, 0}, screen};
-  if (const GameObject* p = gameObject().transform().parent())
-    if (const RectTransform* pr = p->get<RectTransform>()) parentRect = pr->screenRect(screen);
+  if (const RectTransform* pr = parentRectTransform()) parentRect = pr->layoutRect(screen);
   const float k = scaleFactor(screen);
   const Vec2 psize = parentRect.size();
   const Vec2 aMin = parentRect.min + psize * anchorMin;
@@ -46,6 +48,30 @@ ScreenRect RectTransform::screenRect(Vec2 screen) const {
   ScreenRect r;
   r.min = pivotPos - size * pivot;
   r.max = r.min + size;
+  return r;
+}
+
+const RectTransform* RectTransform::parentRectTransform() const {
+  const GameObject* p = gameObject().transform().parent();
+  return p ? p->get<RectTransform>() : nullptr;
+}
+
+ScreenRect RectTransform::screenRect(Vec2 screen) const {
+  // Lay out unscaled, then let this element's and every parent's transform scale grow or
+  // shrink the result about each one's pivot, so a pulsing button (or panel) is drawn and
+  // hit at its current size.
+  ScreenRect r = layoutRect(screen);
+  for (const RectTransform* rt = this; rt; rt = rt->parentRectTransform()) {
+    const Vec3 s = rt->gameObject().transform().localScale();
+    if (s.x == 1 && s.y == 1) continue;
+    const ScreenRect own = rt == this ? r : rt->layoutRect(screen);
+    const Vec2 pivotPos = own.min + own.size() * rt->pivot;
+    const Vec2 scale{s.x, s.y};
+    const Vec2 a = pivotPos + (r.min - pivotPos) * scale;
+    const Vec2 b = pivotPos + (r.max - pivotPos) * scale;
+    r.min = glm::min(a, b);
+    r.max = glm::max(a, b);
+  }
   return r;
 }
 

@@ -3,6 +3,7 @@
 // scaled to the window. The rectangle is placed inside its parent's rectangle (or the
 // screen's): anchors are fractions of the parent, `anchoredPosition` moves the pivot from the
 // anchor point and `sizeDelta` adds to the anchored size, both in reference pixels.
+// An element whose parent has no RectTransform is placed in the whole screen.
 #include "core/component.h"
 #include "core/math.h"
 
@@ -30,10 +31,18 @@ class RectTransform : public Cloneable<RectTransform> {
   RectTransform& at(Vec2 anchor, Vec2 position, Vec2 size);  // a fixed-size box at an anchor
   void changed();  // call after editing fields at run time, so the frame is drawn again
 
-  // The element's rectangle on a screen of `screenPixels` (parents included).
+  // The element's rectangle on a screen of `screenPixels` (parents included), grown or shrunk
+  // by the x and y of its own and its parents' transform scales (rotation is ignored).
   ScreenRect screenRect(Vec2 screenPixels) const;
+  // The same before any transform scale: where the layout alone puts the element.
+  ScreenRect layoutRect(Vec2 screenPixels) const;
   // Reference pixels to drawable pixels: the reference canvas is fitted to the screen.
   static float scaleFactor(Vec2 screenPixels);
+
+  void onEnterScene() override;
+
+ private:
+  const RectTransform* parentRectTransform() const;
 };
 
 }  // namespace tg

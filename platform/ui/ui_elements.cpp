@@ -64,7 +64,10 @@ void Toggle::setIsOn(bool on, bool notify) {
   if (on == on_) return;
   on_ = on;
   touch(*this);
-  if (notify && onValueChanged) onValueChanged(on_);
+  if (!notify || !onValueChanged) return;
+  // A copy: the handler may replace the toggle's own handler while it runs.
+  const std::function<void(bool)> handler = onValueChanged;
+  handler(on_);
 }
 
 }  // namespace tg
