@@ -24,6 +24,9 @@ struct ConcurrentKind {
   bool onDisk;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ConcurrentKind& value, std::ostream* out) { *out << value.name; }
+
 class StoreConcurrency : public ::testing::TestWithParam<ConcurrentKind> {
  protected:
   void SetUp() override {

@@ -17,6 +17,9 @@ struct StoreKind {
   std::function<std::unique_ptr<PreferenceStore>(const std::filesystem::path&)> make;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StoreKind& value, std::ostream* out) { *out << value.name; }
+
 const StoreKind kKinds[] = {
     {"Memory", [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
        return std::make_unique<MemoryPreferenceStore>();

@@ -72,6 +72,9 @@ struct Damage {
   void (*apply)(const fs::path& file);
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Damage& value, std::ostream* out) { *out << value.name; }
+
 // Keeps the header, so only SQLite itself can tell.
 void damagePages(const fs::path& file) {
   std::string bytes = testing::readFile(file);
@@ -158,6 +161,9 @@ struct Holder {
   const char* name;
   const char* setup;  // run on a connection that then keeps its lock
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Holder& value, std::ostream* out) { *out << value.name; }
 
 const Holder kHolders[] = {
     {"WalExclusiveLockingMode", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "

@@ -1,7 +1,7 @@
 // Settings by name, from text: range-checked, typed, and from the environment.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <set>
 
 #include "sys/settings.h"
@@ -9,13 +9,21 @@
 namespace tg {
 namespace {
 
+// True when every character of text is one of allowed.
+bool onlyCharacters(std::string_view text, std::string_view allowed) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [&](char c) {
+    return allowed.find(c) != std::string_view::npos;
+  });
+}
+
 TEST(Settings, DefaultsCarryNoRealIdentifiers) {
   const Settings s;
   for (const std::string* id : {&s.primaryAppId, &s.primaryInterstitialId, &s.primaryRewardedId,
                                 &s.primaryBannerId}) {
     EXPECT_EQ(id->rfind("sandbox-", 0), 0u) << *id;
   }
-  EXPECT_TRUE(std::regex_match(s.mediationAppKey, std::regex("[0-9a-f]{8}"))) << s.mediationAppKey;
+  EXPECT_EQ(s.mediationAppKey.size(), 8u);
+  EXPECT_TRUE(onlyCharacters(s.mediationAppKey, "0123456789abcdef")) << s.mediationAppKey;
   EXPECT_NE(s.primaryInterstitialId, s.primaryRewardedId);
   EXPECT_NE(s.primaryRewardedId, s.primaryBannerId);
 }
@@ -102,7 +110,8 @@ TEST(Settings, EveryNameHasAUniqueVariableAndAHelpLine) {
   std::set<std::string> variables;
   for (std::string_view name : settingNames()) {
     const std::string variable = environmentVariableFor(name);
-    EXPECT_TRUE(std::regex_match(variable, std::regex("TEETERGLIDE_[A-Z0-9_]+"))) << variable;
+    EXPECT_EQ(variable.rfind("TEETERGLIDE_", 0), 0u) << variable;
+    EXPECT_TRUE(onlyCharacters(variable, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_")) << variable;
     EXPECT_TRUE(variables.insert(variable).second) << variable << " twice";
     EXPECT_NE(help.find("  " + std::string(name) + " (" + variable + "), default "), std::string::npos)
         << name;
