@@ -162,10 +162,6 @@ StoreOpenResult refused(StoreOpenStatus status, std::string reason) {
   return result;
 }
 
-StoreOpenStatus statusFor(Failure failure) {
-  return failure == Failure::Locked ? StoreOpenStatus::Locked : StoreOpenStatus::Unreadable;
-}
-
 }  // namespace
 
 const char* storeOpenStatusName(StoreOpenStatus status) {
@@ -224,8 +220,12 @@ StoreOpenResult SqlitePreferenceStore::open(const StoreSettings& settings) {
       result.store.reset(new SqlitePreferenceStore(c.db, c.select, c.upsert, file));
       return result;
     }
+    if (c.failure == Failure::Locked) {
+      return refused(StoreOpenStatus::Locked,
+                     file.string() + " is in use by another program (" + c.reason + ")");
+    }
     if (c.failure != Failure::Corrupt || attempt == 1) {
-      return refused(statusFor(c.failure), file.string() + ": " + c.reason);
+      return refused(StoreOpenStatus::Unreadable, file.string() + ": " + c.reason);
     }
     damage = c.reason;
   }
