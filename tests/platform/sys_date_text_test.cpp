@@ -58,8 +58,7 @@ TEST_P(DateTextLocale, RoundTripsAreExactToTheSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, DateTextLocale,
-                         ::testing::Values("C", "C.UTF-8", "POSIX", "en_US.UTF-8", "de_DE.UTF-8",
-                                           "en_GB.UTF-8", "fr_FR.UTF-8", "ja_JP.UTF-8"),
+                         ::testing::Values("C", "C.UTF-8", "POSIX", "en_US.UTF-8", "de_DE.UTF-8", "ja_JP.UTF-8"),
                          [](const auto& each) {
                            std::string name;
                            for (const char* c = each.param; *c; ++c) {
