@@ -1,0 +1,65 @@
+#include "render/background_image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_object.h"
+#include "core/scene.h"
+#include "render/render_world.h"
+
+namespace tg {
+
+namespace {
+uint8_t toByte(float v) {
+  if (!(v == v)) return 0;  // NaN
+  return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+}  // namespace
+
+void BackgroundImage::changed() {
+  if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
+}
+
+void BackgroundImage::setPicture(Picture p) {
+  if (p == picture_) return;
+  picture_ = std::move(p);
+  changed();
+}
+
+void BackgroundImage::pictureChanged() {
+  if (picture_) ++picture_->version;
+  changed();
+}
+
+void BackgroundImage::setColor(Color c) {
+  if (c == color_) return;
+  color_ = c;
+  changed();
+}
+
+void BackgroundImage::onEnterScene() { scene().system<RenderWorld>().backgrounds.add(this); }
+
+void BackgroundImage::onLeaveScene() {
+  if (auto* w = scene().findSystem<RenderWorld>()) w->backgrounds.remove(this);
+}
+
+Picture makeVerticalGradient(Color bottom, Color top) {
+  Picture p = ImageData::make(1, 2);
+  p->clampAndFilter = true;
+  writeVerticalGradient(*p, bottom, top);
+  return p;
+}
+
+void writeVerticalGradient(ImageData& p, Color bottom, Color top) {
+  if (p.width != 1 || p.height != 2) {
+    p.width = 1;
+    p.height = 2;
+    p.rgba.assign(8, 0);
+  }
+  // Rows run from the top: row 0 is the upper texel.
+  p.setPixel(0, 0, toByte(top.r), toByte(top.g), toByte(top.b), toByte(top.a));
+  p.setPixel(0, 1, toByte(bottom.r), toByte(bottom.g), toByte(bottom.b), toByte(bottom.a));
+  ++p.version;
+}
+
+}  // namespace tg

@@ -1,0 +1,19 @@
+#include "render/directional_light.h"
+
+#include "core/game_object.h"
+#include "core/scene.h"
+#include "render/render_world.h"
+
+namespace tg {
+
+void DirectionalLight::changed() {
+  if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
+}
+
+void DirectionalLight::onEnterScene() { scene().system<RenderWorld>().lights.add(this); }
+
+void DirectionalLight::onLeaveScene() {
+  if (auto* w = scene().findSystem<RenderWorld>()) w->lights.remove(this);
+}
+
+}  // namespace tg

@@ -1,0 +1,23 @@
+#pragma once
+// The scene's sun: light along its object's forward, with shadows, plus the ambient light
+// that keeps faces turned away from it readable. The first active light of a scene is used.
+#include "core/component.h"
+#include "core/math.h"
+
+namespace tg {
+
+class DirectionalLight : public Cloneable<DirectionalLight> {
+ public:
+  Color color{1, 0.97f, 0.9f, 1};
+  float intensity = 1.0f;
+  Color ambient{0.38f, 0.4f, 0.45f, 1};
+  bool castShadows = true;
+  float shadowStrengthPercent = 75;  // how much of the direct light a shadow takes away
+  // Call after editing the fields at run time, so the frame is drawn again.
+  void changed();
+
+  void onEnterScene() override;
+  void onLeaveScene() override;
+};
+
+}  // namespace tg

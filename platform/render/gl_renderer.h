@@ -1,0 +1,48 @@
+#pragma once
+// The window's renderer (OpenGL 3.3 core, current context required): the 3-D scene lit by
+// its directional light with a shadow map, transparent objects and effects blended back to
+// front, then the scene's user interface and the overlay's above it. A frame is drawn only
+// when something visible changed; otherwise the last picture stays on screen.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/frame_loop.h"
+#include "render/redraw_tracker.h"
+#include "render/render_frame.h"
+
+namespace tg {
+
+struct GlRendererSettings {
+  int shadowMapSizePixels = 2048;  // 0 turns shadows off
+};
+
+class GlRenderer final : public FrameRenderer {
+ public:
+  explicit GlRenderer(GlRendererSettings settings = {});
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders; false with a reason when the driver cannot.
+  bool initialise(std::string* error);
+
+  void render(Scene& scene, Scene* overlay) override;
+  // Whether the last render() call drew a new picture (the window then presents it).
+  bool drewLastCall() const { return drewLastCall_; }
+  // The next render() draws even when nothing changed (a new surface, a screenshot).
+  void invalidate() { tracker_.invalidate(); }
+  uint64_t framesDrawn() const { return framesDrawn_; }
+
+ private:
+  struct Gpu;
+  void draw(Scene& scene, Scene* overlay);
+  GlRendererSettings settings_;
+  std::unique_ptr<Gpu> gpu_;
+  RenderFrame frame_;
+  RedrawTracker tracker_;
+  bool drewLastCall_ = false;
+  uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace tg

@@ -1,0 +1,20 @@
+#include "render/headless_renderer.h"
+
+#include "core/scene.h"
+#include "render/render_world.h"
+
+namespace tg {
+
+void animateRenderables(Scene& scene) {
+  if (RenderWorld* w = scene.findSystem<RenderWorld>()) w->animate();
+}
+
+void HeadlessRenderer::render(Scene& scene, Scene* overlay) {
+  animateRenderables(scene);
+  if (!alwaysBuild_ && !tracker_.needsRedraw(scene, overlay)) return;
+  buildRenderFrame(scene, frame_);
+  tracker_.drawn(scene, overlay);
+  ++framesBuilt_;
+}
+
+}  // namespace tg

@@ -1,0 +1,28 @@
+#include "render/material.h"
+
+namespace tg {
+
+void Material::setColor(Color c) {
+  if (c == color_) return;
+  color_ = c;
+  bump();
+}
+
+void Material::setTransparent(bool t) {
+  if (t == transparent_) return;
+  transparent_ = t;
+  bump();
+}
+
+void Material::setTexture(Picture p) {
+  if (p == texture_) return;
+  texture_ = std::move(p);
+  bump();
+}
+
+void Material::textureChanged() {
+  if (texture_) ++texture_->version;
+  bump();
+}
+
+}  // namespace tg

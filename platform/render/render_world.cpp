@@ -1,0 +1,19 @@
+#include "render/render_world.h"
+
+#include "core/game_object.h"
+#include "core/scene.h"
+#include "render/particle_burst.h"
+#include "render/trail_renderer.h"
+
+namespace tg {
+
+void RenderWorld::animate() {
+  const double now = scene_.time().gameSeconds;
+  bool moving = false;
+  for (TrailRenderer* t : trails.items()) moving |= t->advance(now);
+  // A finished burst may destroy its object; that only takes effect at the end of a frame.
+  for (ParticleBurst* b : std::vector<ParticleBurst*>(bursts.items())) moving |= b->advance(now);
+  if (moving) scene_.markChanged();
+}
+
+}  // namespace tg
