@@ -1,0 +1,14 @@
+#include "ads/sandbox_ad_networks.h"
+
+#include "ads/sandbox_mediation_ad_sdk.h"
+#include "ads/sandbox_primary_ad_sdk.h"
+
+namespace tg {
+
+void installSandboxAdNetworksIfMissing(const Settings& settings) {
+  const SandboxAdSettings sandbox = SandboxAdSettings::from(settings);
+  if (!primaryAdSdk()) setPrimaryAdSdk(std::make_shared<SandboxPrimaryAdSdk>(sandbox));
+  if (!mediationAdSdk()) setMediationAdSdk(SandboxMediationAdSdk::create(sandbox));
+}
+
+}  // namespace tg

@@ -1,0 +1,11 @@
+#pragma once
+// Puts the two sandbox networks in place of the real ones, unless networks are installed
+// already. The program calls this at start; the demo scene calls it too so that it works on
+// its own.
+namespace tg {
+
+struct Settings;
+
+void installSandboxAdNetworksIfMissing(const Settings& settings);
+
+}  // namespace tg

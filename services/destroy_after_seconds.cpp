@@ -1,0 +1,14 @@
+#include "destroy_after_seconds.h"
+
+#include "core/scene.h"
+
+namespace tg {
+
+void destroyAfterSeconds::onFirstFrame() { startSequence(removeLater()); }
+
+Sequence destroyAfterSeconds::removeLater() {
+  co_await waitSeconds(delayTime);
+  scene().destroy(&gameObject());
+}
+
+}  // namespace tg
