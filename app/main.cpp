@@ -3,9 +3,11 @@
 
 #include "all_scenes.h"
 #include "app_options.h"
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/input_source.h"
+#include "platform_startup.h"
+#include "scene_runner.h"
+#include "sys/settings.h"
+
+extern char** environ;
 
 using namespace tg;
 
@@ -18,18 +20,35 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(appUsage().c_str(), stdout);
+    std::fputs("\nSettings:\n", stdout);
+    std::fputs(describeSettings().c_str(), stdout);
     return 0;
   }
+  if (options->headless && !options->screenshot.empty()) {
+    std::fprintf(stderr, "teeterglide: --screenshot needs the window; it cannot be combined with --headless\n");
+    return 2;
+  }
+  Settings settings;
+  std::string warnings;
+  if (!buildSettings(*options, environ, settings, error, warnings)) {
+    std::fprintf(stderr, "teeterglide: %s\n", error.c_str());
+    return 2;
+  }
+  if (!warnings.empty()) std::fprintf(stderr, "teeterglide: ignored: %s", warnings.c_str());
+
   SceneRegistry registry;
   registerAllScenes(registry);
-  auto scene = registry.load(options->game, SceneSettings{});
-  if (!scene) {
+  if (!registry.has(options->game)) {
     std::fprintf(stderr, "teeterglide: no game named '%s'\n", options->game.c_str());
     return 2;
   }
-  ManualFrameClock clock(1.0 / 60.0);
-  NoInput input;
-  FrameLoop loop(*scene, clock, input);
-  loop.runFrames(options->frames < 0 ? 60 : options->frames);
-  return 0;
+  std::string notice;
+  auto running = startPlatform(*options, settings, error, notice);
+  if (!running) {
+    std::fprintf(stderr, "teeterglide: %s\n", error.c_str());
+    return 1;
+  }
+  if (!notice.empty()) std::fprintf(stderr, "teeterglide: %s\n", notice.c_str());
+  const Settings& active = running->settings;
+  return options->headless ? runHeadless(*options, active, registry) : runWindowed(*options, active, registry);
 }

@@ -1,5 +1,6 @@
 #include "all_scenes.h"
 
+#include "conventions_scene.h"
 #include "demo_scene.h"
 #include "launcher_scene.h"
 #include "path_scene.h"
@@ -12,6 +13,7 @@ void registerAllScenes(SceneRegistry& registry) {
   registry.add("tower", buildTowerScene);
   registry.add("path", buildPathScene);
   registry.add("demo", buildDemoScene);
+  registry.add("conventions", buildConventionsScene);
 }
 
 }  // namespace tg

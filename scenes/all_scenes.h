@@ -3,7 +3,8 @@
 
 namespace tg {
 
-// Every scene of the program: "launcher", "tower", "path" and "demo".
+// Every scene of the program: "launcher", "tower", "path", "demo" and "conventions" (a
+// still picture of the world conventions).
 void registerAllScenes(SceneRegistry& registry);
 
 }  // namespace tg

@@ -1,0 +1,46 @@
+#include <cstdio>
+#include <memory>
+
+#include "core/frame_clock.h"
+#include "core/frame_loop.h"
+#include "core/input_source.h"
+#include "render/headless_renderer.h"
+#include "scene_runner.h"
+
+namespace tg {
+
+int runHeadless(const AppOptions& options, const Settings& settings, const SceneRegistry& registry) {
+  SceneSettings sceneSettings{options.game, settings.headlessWidthPixels, settings.headlessHeightPixels};
+  std::unique_ptr<Scene> scene = registry.load(options.game, sceneSettings);
+  if (!scene) {
+    std::fprintf(stderr, "teeterglide: no game named '%s'\n", options.game.c_str());
+    return 2;
+  }
+  // Repeatable: every frame lasts exactly 1/60 s of real time.
+  ManualFrameClock clock(1.0 / 60.0);
+  NoInput input;
+  HeadlessRenderer renderer;
+  FrameLoopSettings loopSettings{settings.physicsTickSeconds, 8, settings.maxFrameSeconds};
+  auto loop = std::make_unique<FrameLoop>(*scene, clock, input, loopSettings);
+  loop->setRenderer(&renderer);
+  const int frames = options.frames < 0 ? 60 : options.frames;
+  for (int i = 0; i < frames; ++i) {
+    loop->runFrame();
+    const std::string next = scene->requestedLoad();
+    if (next.empty()) continue;
+    sceneSettings.name = next;
+    std::unique_ptr<Scene> replacement = registry.load(next, sceneSettings);
+    if (!replacement) {
+      std::fprintf(stderr, "teeterglide: a scene asked for '%s', which does not exist\n", next.c_str());
+      scene->requestLoad("");
+      continue;
+    }
+    loop.reset();
+    scene = std::move(replacement);
+    loop = std::make_unique<FrameLoop>(*scene, clock, input, loopSettings);
+    loop->setRenderer(&renderer);
+  }
+  return 0;
+}
+
+}  // namespace tg

@@ -1,0 +1,74 @@
+#include "platform_startup.h"
+
+#include <chrono>
+
+#include "core/platform_services.h"
+
+namespace tg {
+
+RunningPlatform::~RunningPlatform() {
+  PlatformServices& p = platform();
+  if (p.store == store.get()) p.store = nullptr;
+  if (p.utc == &utc) p.utc = nullptr;
+  if (p.random == random.get()) p.random = nullptr;
+  if (p.links == &links) p.links = nullptr;
+  if (p.reachability == &reachability) p.reachability = nullptr;
+  if (p.settings == &settings) p.settings = nullptr;
+}
+
+bool buildSettings(const AppOptions& options, char** environment, Settings& out, std::string& error,
+                   std::string& warnings) {
+  out = Settings{};
+  if (environment)
+    for (const std::string& m : applyEnvironment(out, environment)) warnings += m + "\n";
+  for (const auto& [name, value] : options.settings) {
+    std::string why;
+    if (!applySetting(out, name, value, &why)) {
+      error = "--set " + name + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<RunningPlatform> startPlatform(const AppOptions& options, Settings settings, std::string& error,
+                                               std::string& notice) {
+  auto run = std::make_unique<RunningPlatform>();
+  run->settings = std::move(settings);
+  StoreSettings storeSettings;
+  if (!options.dataDir.empty()) storeSettings.directory = options.dataDir;
+  StoreOpenResult opened = SqlitePreferenceStore::open(storeSettings);
+  switch (opened.status) {
+    case StoreOpenStatus::Locked:
+    case StoreOpenStatus::Unreadable:
+      error = std::string("cannot open the preferences in ") + storeSettings.directory.string() + " (" +
+              storeOpenStatusName(opened.status) + "): " + opened.error;
+      return nullptr;
+    case StoreOpenStatus::RecoveredFromCorruption:
+      notice = "the preferences were damaged and have been reset; the old file is " +
+               opened.movedAsidePath.string() + (opened.error.empty() ? "" : " (" + opened.error + ")");
+      break;
+    case StoreOpenStatus::Opened:
+    case StoreOpenStatus::CreatedFresh: break;
+  }
+  if (!opened.store) {
+    error = "cannot open the preferences: " + opened.error;
+    return nullptr;
+  }
+  run->store = std::move(opened.store);
+  const uint64_t seed = options.seed ? *options.seed
+                                     : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                                           uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  run->random = std::make_unique<Random>(seed);
+
+  PlatformServices& p = platform();
+  p.store = run->store.get();
+  p.utc = &run->utc;
+  p.random = run->random.get();
+  p.links = &run->links;
+  p.reachability = &run->reachability;
+  p.settings = &run->settings;
+  return run;
+}
+
+}  // namespace tg

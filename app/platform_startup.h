@@ -1,0 +1,39 @@
+#pragma once
+// The program's real platform services, installed into platform() for the whole run: the
+// preference store on disk, the UTC clock, random draws, link opening, the reachability
+// probe and the settings (defaults, then TEETERGLIDE_* variables, then --set).
+#include <memory>
+#include <string>
+
+#include "app_options.h"
+#include "store/sqlite_preference_store.h"
+#include "sys/link_opener.h"
+#include "sys/random.h"
+#include "sys/reachability.h"
+#include "sys/settings.h"
+#include "sys/utc_clock.h"
+
+namespace tg {
+
+struct RunningPlatform {
+  Settings settings;
+  std::unique_ptr<SqlitePreferenceStore> store;
+  UtcClock utc;
+  std::unique_ptr<Random> random;
+  LinkOpener links;
+  ReachabilityProbe reachability;
+  ~RunningPlatform();  // takes the services out of platform() again
+};
+
+// Builds the settings; false with a message for a --set that is refused. Environment
+// variables that are refused are reported in `warnings` and skipped.
+bool buildSettings(const AppOptions& options, char** environment, Settings& out, std::string& error,
+                   std::string& warnings);
+
+// Opens the store and installs everything. On failure (a locked or unreadable store)
+// returns null with the reason in `error`; a damaged store moved aside is reported in
+// `notice` and the run goes on with a fresh one.
+std::unique_ptr<RunningPlatform> startPlatform(const AppOptions& options, Settings settings, std::string& error,
+                                               std::string& notice);
+
+}  // namespace tg

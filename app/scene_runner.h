@@ -1,0 +1,16 @@
+#pragma once
+// Runs scenes frame after frame, headless or in the window, and switches scenes when one
+// asks for another at the end of a frame.
+#include <string>
+
+#include "app_options.h"
+#include "core/scene_registry.h"
+#include "sys/settings.h"
+
+namespace tg {
+
+// Returns the process exit code.
+int runHeadless(const AppOptions& options, const Settings& settings, const SceneRegistry& registry);
+int runWindowed(const AppOptions& options, const Settings& settings, const SceneRegistry& registry);
+
+}  // namespace tg

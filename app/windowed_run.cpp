@@ -1,0 +1,107 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "audio/audio_output.h"
+#include "core/frame_clock.h"
+#include "core/frame_loop.h"
+#include "render/gl_renderer.h"
+#include "scene_runner.h"
+#include "window/frame_pacer.h"
+#include "window/screenshot.h"
+#include "window/sdl_input_source.h"
+#include "window/sdl_window.h"
+
+namespace tg {
+
+namespace {
+
+SceneSettings sceneSettingsFor(const std::string& name, const SdlWindow& window) {
+  const Vec2 d = window.drawableSize();
+  return SceneSettings{name, int(d.x), int(d.y)};
+}
+
+}  // namespace
+
+int runWindowed(const AppOptions& options, const Settings& settings, const SceneRegistry& registry) {
+  disableSdlPointerTranslation();
+  std::string error;
+  WindowSettings windowSettings;
+  windowSettings.widthPixels = settings.windowWidthPixels;
+  windowSettings.heightPixels = settings.windowHeightPixels;
+  std::unique_ptr<SdlWindow> window = SdlWindow::open(windowSettings, &error);
+  if (!window) {
+    std::fprintf(stderr, "teeterglide: %s (use --headless to run without a window)\n", error.c_str());
+    return 1;
+  }
+  GlRenderer renderer(GlRendererSettings{settings.shadowMapSizePixels});
+  if (!renderer.initialise(&error)) {
+    std::fprintf(stderr, "teeterglide: the renderer cannot start: %s\n", error.c_str());
+    return 1;
+  }
+  openAudioDevice();  // silent when there is no sound device
+
+  std::unique_ptr<Scene> scene = registry.load(options.game, sceneSettingsFor(options.game, *window));
+  if (!scene) {
+    std::fprintf(stderr, "teeterglide: no game named '%s'\n", options.game.c_str());
+    closeAudioDevice();
+    return 2;
+  }
+  RealFrameClock clock;
+  SdlInputSource input(*window);
+  const FrameLoopSettings loopSettings{settings.physicsTickSeconds, 8, settings.maxFrameSeconds};
+  auto loop = std::make_unique<FrameLoop>(*scene, clock, input, loopSettings);
+  loop->setRenderer(&renderer);
+  FramePacer pacer(settings.frameRateCap);
+
+  int exitCode = 0;
+  for (int frame = 1;; ++frame) {
+    // Hidden or minimised: no frames and no drawing, only an eye on the window's state.
+    while (!window->visible() && !input.quitSeen()) {
+      SDL_Delay(100);
+      input.pump();
+      input.dropPendingInput();
+    }
+    if (window->takeExposed()) renderer.invalidate();
+    const Vec2 drawable = window->drawableSize();
+    scene->setScreenSize(int(drawable.x), int(drawable.y));
+    const bool shootThisFrame = !options.screenshot.empty() && frame == std::max(options.frames, 1);
+    if (shootThisFrame) renderer.invalidate();
+    loop->runFrame();
+
+    if (shootThisFrame) {
+      const ImageData picture = readBackBuffer(int(drawable.x), int(drawable.y));
+      if (!writePng(picture, options.screenshot, &error)) {
+        std::fprintf(stderr, "teeterglide: %s\n", error.c_str());
+        exitCode = 1;
+      }
+      break;
+    }
+    if (renderer.drewLastCall()) window->present();
+    if (loop->input().quitRequested()) break;
+    if (options.frames >= 0 && frame >= options.frames) break;
+
+    if (const std::string next = scene->requestedLoad(); !next.empty()) {
+      std::unique_ptr<Scene> replacement = registry.load(next, sceneSettingsFor(next, *window));
+      if (replacement) {
+        loop.reset();
+        scene = std::move(replacement);
+        loop = std::make_unique<FrameLoop>(*scene, clock, input, loopSettings);
+        loop->setRenderer(&renderer);
+        renderer.invalidate();
+      } else {
+        std::fprintf(stderr, "teeterglide: a scene asked for '%s', which does not exist\n", next.c_str());
+        scene->requestLoad("");
+      }
+    }
+    pacer.waitForNextFrame();
+  }
+  loop.reset();
+  scene.reset();
+  closeAudioDevice();
+  return exitCode;
+}
+
+}  // namespace tg

@@ -1,0 +1,77 @@
+#include "window/sdl_window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace tg {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& s, std::string* error) {
+  auto fail = [&](const char* what) -> std::unique_ptr<SdlWindow> {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start the video system");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  std::unique_ptr<SdlWindow> w(new SdlWindow());
+  const int width = s.widthPixels > 0 ? s.widthPixels : 540;
+  const int height = s.heightPixels > 0 ? s.heightPixels : 960;
+  w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w->window_) return fail("cannot open a window");
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) return fail("cannot create an OpenGL 3.3 core context");
+  if (SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_)) != 0) return fail("cannot use the OpenGL context");
+  if (epoxy_gl_version() < 33) {
+    if (error) *error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version());
+    return nullptr;
+  }
+  w->vsync_ = s.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  const Uint32 flags = SDL_GetWindowFlags(w->window_);
+  w->shown_ = (flags & SDL_WINDOW_HIDDEN) == 0;
+  w->minimised_ = (flags & SDL_WINDOW_MINIMIZED) != 0;
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 SdlWindow::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {float(std::max(w, 1)), float(std::max(h, 1))};
+}
+
+Vec2 SdlWindow::pixelsPerWindowUnit() const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const Vec2 d = drawableSize();
+  return {ww > 0 ? d.x / float(ww) : 1.0f, wh > 0 ? d.y / float(wh) : 1.0f};
+}
+
+void SdlWindow::present() { SDL_GL_SwapWindow(window_); }
+
+void SdlWindow::handleEvent(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window_)) return;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_SHOWN: shown_ = true; exposed_ = true; break;
+    case SDL_WINDOWEVENT_HIDDEN: shown_ = false; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; exposed_ = true; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: exposed_ = true; break;
+    default: break;
+  }
+}
+
+}  // namespace tg
