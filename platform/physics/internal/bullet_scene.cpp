@@ -1,0 +1,384 @@
+#include "physics/internal/bullet_scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+
+#include <BulletDynamics/ConstraintSolver/btNNCGConstraintSolver.h>
+
+#include "core/game_object.h"
+#include "physics/box_collider.h"
+#include "physics/rigid_body.h"
+#include "physics/sphere_collider.h"
+
+namespace tg::physics_detail {
+
+namespace {
+
+uint64_t objectKey(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
+
+// Two surfaces combine by the mean of their values, so a friction of 0.8 on both blocks
+// means 0.8 between them.
+btScalar meanOfTwo(const btCollisionObject* a, const btCollisionObject* b, bool friction) {
+  const btScalar x = friction ? a->getFriction() : a->getRestitution();
+  const btScalar y = friction ? b->getFriction() : b->getRestitution();
+  return (x + y) * btScalar(0.5);
+}
+btScalar combineFriction(const btCollisionObject* a, const btCollisionObject* b) { return meanOfTwo(a, b, true); }
+btScalar combineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return meanOfTwo(a, b, false);
+}
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Quat q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
+
+// Zero, negative or broken scales would give Bullet an empty or inside-out shape.
+Vec3 usableScale(Vec3 s) {
+  Vec3 out;
+  for (int i = 0; i < 3; ++i) {
+    const float a = std::isfinite(s[i]) ? std::abs(s[i]) : 1.0f;
+    out[i] = std::max(a, 1e-3f);
+  }
+  return out;
+}
+
+float usableMass(float m) { return std::isfinite(m) && m > 0 ? std::max(m, 1e-4f) : 1.0f; }
+
+void configureSolver(btDiscreteDynamicsWorld& world, const PhysicsSettings& s) {
+  btContactSolverInfo& info = world.getSolverInfo();
+  info.m_numIterations = std::clamp(s.solverIterations, 1, 1000);
+  // Friction anchored in a cached direction keeps resting blocks from creeping.
+  info.m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS |
+                      SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
+  if (const char* m = std::getenv("TG_MODE")) info.m_solverMode = std::atoi(m);
+  info.m_warmstartingFactor = btScalar(s.warmStartingFactor);
+  info.m_splitImpulse = true;
+  info.m_erp = btScalar(s.contactErp);
+  info.m_erp2 = btScalar(s.contactErp);
+  info.m_splitImpulsePenetrationThreshold = btScalar(-std::abs(s.quietCorrectionBeyondUnits));
+  info.m_linearSlop = btScalar(std::max(s.allowedOverlapUnits, 0.0f));
+  world.setGravity(toBt(s.gravity));
+}
+
+}  // namespace
+
+BulletScene::BulletScene(const PhysicsSettings& settings) : settings_(settings) {
+  gCalculateCombinedFrictionCallback = &combineFriction;
+  gCalculateCombinedRestitutionCallback = &combineRestitution;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  if (std::getenv("TG_NNCG")) solver_ = std::make_unique<btNNCGConstraintSolver>();
+  else solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                     config_.get());
+  // Sleeping bodies and statics keep their bounds; moved ones are updated one by one.
+  world_->setForceUpdateAllAabbs(false);
+  configureSolver(*world_, settings_);
+}
+
+BulletScene::~BulletScene() {
+  for (auto& e : entries_)
+    if (e->rb) world_->removeRigidBody(e->rb.get());
+}
+
+void BulletScene::configure(const PhysicsSettings& settings) {
+  settings_ = settings;
+  configureSolver(*world_, settings_);
+  for (auto& e : entries_) {
+    GameObject* o = e->object.get();
+    if (!o || !e->rb) continue;
+    // The margin is part of the shape; rebuild so it takes the new one.
+    rebuild(*e, *o, e->key);
+  }
+}
+
+Entry* BulletScene::find(ObjectId id) {
+  auto it = byObject_.find(objectKey(id));
+  return it == byObject_.end() ? nullptr : it->second;
+}
+const Entry* BulletScene::find(ObjectId id) const {
+  auto it = byObject_.find(objectKey(id));
+  return it == byObject_.end() ? nullptr : it->second;
+}
+Entry* BulletScene::findBySerial(uint32_t serial) {
+  auto it = bySerial_.find(serial);
+  return it == bySerial_.end() ? nullptr : it->second;
+}
+
+ShapeKey BulletScene::desiredKey(GameObject& o) const {
+  ShapeKey k;
+  if (!o.sceneIfAny() || !o.activeInHierarchy()) return k;
+  const std::vector<Collider*> colliders = o.getAll<Collider>();
+  assert(colliders.size() <= 1 && "one collider per object takes part in physics");
+  const RigidBody* body = o.get<RigidBody>();
+  if (colliders.empty() && !body) return k;
+  k.present = true;
+  k.kind = !body ? BodyKind::Static : body->isKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
+  k.scale = usableScale(o.transform().lossyScale());
+  if (!colliders.empty()) {
+    const Collider* c = colliders.front();
+    k.collider = c;
+    k.touches = c->enabled();
+    k.center = c->center();
+    if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
+      k.size = box->size();
+    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
+      k.sphere = true;
+      k.size = Vec3(sphere->radius(), 0, 0);
+    }
+  }
+  // A static that touches nothing has no reason to be in the world.
+  if (k.kind == BodyKind::Static && !k.touches) k.present = false;
+  return k;
+}
+
+btTransform BulletScene::bodyPlacement(const GameObject& o, Vec3 offset) const {
+  const Vec3 p = o.transform().position();
+  const Quat r = o.transform().rotation();
+  return btTransform(toBt(r), toBt(p + r * offset));
+}
+
+void BulletScene::refresh(GameObject& o) {
+  const ShapeKey key = desiredKey(o);
+  Entry* e = find(o.id());
+  if (!e) {
+    if (!key.present) return;
+    auto owned = std::make_unique<Entry>();
+    owned->serial = nextSerial_++;
+    owned->object = ObjectRef(&o);
+    e = owned.get();
+    byObject_[objectKey(o.id())] = e;
+    bySerial_[e->serial] = e;
+    entries_.push_back(std::move(owned));
+  }
+  e->collider = o.getAll<Collider>().empty() ? nullptr : o.getAll<Collider>().front();
+  e->body = o.get<RigidBody>();
+  if (e->rb && key == e->key) {
+    applyMotionProperties(*e);
+    return;
+  }
+  rebuild(*e, o, key);
+}
+
+void BulletScene::removeFromWorld(Entry& e) {
+  if (!e.rb) return;
+  wakePartners(e);
+  world_->removeRigidBody(e.rb.get());
+  e.rb.reset();
+  e.shape.reset();
+  structureChanged_ = true;
+}
+
+void BulletScene::rebuild(Entry& e, GameObject& o, const ShapeKey& key) {
+  btVector3 linear(0, 0, 0), angular(0, 0, 0);
+  const bool hadMotion = e.rb && e.dynamic() && key.kind == BodyKind::Dynamic;
+  if (hadMotion) {
+    linear = e.rb->getLinearVelocity();
+    angular = e.rb->getAngularVelocity();
+  }
+  removeFromWorld(e);
+  e.key = key;
+  if (!key.present) return;
+
+  const Vec3 scale = key.scale;
+  if (key.collider && !key.sphere) {
+    const Vec3 half = glm::max(Vec3(std::abs(key.size.x), std::abs(key.size.y), std::abs(key.size.z)) * scale * 0.5f,
+                               Vec3(1e-3f));
+    auto box = std::make_unique<btBoxShape>(toBt(half));
+    // The margin rounds the corners inside the box; it must stay well below its half sizes.
+    const float smallest = std::min({half.x, half.y, half.z});
+    box->setMargin(btScalar(std::clamp(settings_.collisionMarginUnits, 0.0f, 0.2f * smallest)));
+    e.shape = std::move(box);
+  } else {
+    const float r = key.collider ? std::abs(key.size.x) * std::max({scale.x, scale.y, scale.z}) : 0.05f;
+    e.shape = std::make_unique<btSphereShape>(btScalar(std::max(r, 1e-3f)));
+  }
+  e.offset = key.center * scale;
+
+  const float mass = key.kind == BodyKind::Dynamic ? usableMass(e.body ? e.body->mass() : 1.0f) : 0.0f;
+  btVector3 inertia(0, 0, 0);
+  if (mass > 0) e.shape->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
+  btTransform start = bodyPlacement(o, e.offset);
+  if (!finite(fromBt(start.getOrigin()))) start.setIdentity();
+  info.m_startWorldTransform = start;
+  e.rb = std::make_unique<btRigidBody>(info);
+  e.rb->setUserPointer(&e);
+  int group = kGroupStatic;
+  int mask = kGroupDynamic | kGroupKinematic;
+  if (key.kind == BodyKind::Kinematic) {
+    e.rb->setCollisionFlags(e.rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    e.rb->setActivationState(DISABLE_DEACTIVATION);
+    group = kGroupKinematic;
+    mask = kGroupAll;
+  } else if (key.kind == BodyKind::Dynamic) {
+    group = kGroupDynamic;
+    mask = kGroupAll;
+  }
+  if (!key.touches) mask = 0;
+  applyMotionProperties(e);
+  world_->addRigidBody(e.rb.get(), group, mask);
+  if (key.kind == BodyKind::Dynamic) {
+    // addRigidBody resets gravity; put the body's own choice back.
+    applyMotionProperties(e);
+    if (hadMotion) {
+      e.rb->setLinearVelocity(linear);
+      if (!(e.body && e.body->freezeRotation())) e.rb->setAngularVelocity(angular);
+    }
+  }
+  e.seenVersion = o.transform().version();
+  wakePartners(e);
+  structureChanged_ = true;
+}
+
+void BulletScene::applyMotionProperties(Entry& e) {
+  if (!e.rb) return;
+  btRigidBody& rb = *e.rb;
+  const Collider* c = e.collider;
+  const float friction = c && c->friction() >= 0 ? c->friction() : settings_.defaultFriction;
+  const float restitution = c && c->restitution() >= 0 ? c->restitution() : settings_.defaultRestitution;
+  rb.setFriction(btScalar(friction));
+  rb.setRestitution(btScalar(restitution));
+  if (e.key.kind != BodyKind::Dynamic) return;
+  const RigidBody* body = e.body;
+  const float mass = usableMass(body ? body->mass() : 1.0f);
+  if (std::abs(rb.getMass() - mass) > 1e-7f * mass) {
+    btVector3 inertia(0, 0, 0);
+    e.shape->calculateLocalInertia(mass, inertia);
+    rb.setMassProps(mass, inertia);
+    rb.updateInertiaTensor();
+  }
+  const bool gravity = !body || body->useGravity();
+  if (gravity) {
+    rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(toBt(settings_.gravity));
+  } else {
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(btVector3(0, 0, 0));
+  }
+  const bool frozen = body && body->freezeRotation();
+  rb.setAngularFactor(frozen ? 0 : 1);
+  if (frozen) rb.setAngularVelocity(btVector3(0, 0, 0));
+  rb.setDamping(btScalar(std::clamp(settings_.linearDampingPerSecond, 0.0f, 1.0f)),
+                btScalar(std::clamp(settings_.angularDampingPerSecond, 0.0f, 1.0f)));
+  rb.setSleepingThresholds(btScalar(settings_.sleepLinearSpeed), btScalar(settings_.sleepAngularSpeedRadians));
+  // Fast bodies (a blast) are swept so they cannot pass through a thin floor in one step.
+  btVector3 lo, hi;
+  e.shape->getAabb(btTransform::getIdentity(), lo, hi);
+  const btVector3 ext = (hi - lo) * btScalar(0.5);
+  const btScalar smallest = std::min({ext.x(), ext.y(), ext.z()});
+  rb.setCcdMotionThreshold(smallest);
+  rb.setCcdSweptSphereRadius(smallest * btScalar(0.8));
+  rb.activate(true);
+}
+
+void BulletScene::forget(const GameObject& o) {
+  Entry* e = find(o.id());
+  if (!e) return;
+  removeFromWorld(*e);
+  bySerial_.erase(e->serial);
+  byObject_.erase(objectKey(o.id()));
+  std::erase_if(entries_, [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
+  structureChanged_ = true;
+}
+
+void BulletScene::wakePartners(const Entry& e) {
+  if (!e.rb) return;
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* other = nullptr;
+    if (m->getBody0() == e.rb.get()) other = m->getBody1();
+    else if (m->getBody1() == e.rb.get()) other = m->getBody0();
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+  }
+}
+
+void BulletScene::takeOverPlacements() {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = *entries_[i];
+    GameObject* o = e.object.get();
+    if (!o || !e.rb) continue;
+    const Transform& t = o->transform();
+    if (t.version() == e.seenVersion) continue;
+    e.seenVersion = t.version();
+    const Vec3 p = t.position();
+    const Quat r = t.rotation();
+    if (!finite(p) || !finite(r)) continue;  // a broken placement is not taken over
+    if (usableScale(t.lossyScale()) != e.key.scale) {
+      rebuild(e, *o, desiredKey(*o));
+      continue;
+    }
+    const btTransform placement(toBt(r), toBt(p + r * e.offset));
+    wakePartners(e);
+    e.rb->setWorldTransform(placement);
+    if (e.key.kind != BodyKind::Kinematic) e.rb->setInterpolationWorldTransform(placement);
+    if (e.key.kind == BodyKind::Dynamic) e.rb->activate(true);
+    world_->updateSingleAabb(e.rb.get());
+    structureChanged_ = true;
+  }
+}
+
+bool BulletScene::hasWork() const {
+  if (structureChanged_) return true;
+  for (const auto& e : entries_)
+    if (e->rb && e->key.kind != BodyKind::Static && e->rb->isActive()) return true;
+  return false;
+}
+
+void BulletScene::step(double seconds) {
+  if (!(seconds > 0)) return;
+  gDeactivationTime = btScalar(std::max(settings_.sleepAfterSeconds, 0.0f));
+  const int n = std::clamp(settings_.subSteps, 1, 64);
+  const btScalar dt = btScalar(seconds / n);
+  for (int i = 0; i < n; ++i) {
+    world_->stepSimulation(dt, 0, dt);
+    ++worldSteps_;
+  }
+}
+
+void BulletScene::writeBackPlacements() {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = *entries_[i];
+    if (!e.rb || e.key.kind != BodyKind::Dynamic || !e.rb->isActive()) continue;
+    GameObject* o = e.object.get();
+    if (!o) continue;
+    const btTransform& w = e.rb->getWorldTransform();
+    const Quat r = fromBt(w.getRotation());
+    const Vec3 p = fromBt(w.getOrigin()) - r * e.offset;
+    if (!finite(p) || !finite(r)) continue;
+    o->transform().setWorldFromPhysics(p, r);
+    e.seenVersion = o->transform().version();
+  }
+}
+
+std::vector<uint64_t> BulletScene::touchingPairs() const {
+  std::vector<uint64_t> out;
+  const btScalar limit = btScalar(settings_.touchingDistanceUnits);
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    bool touching = false;
+    for (int j = 0; j < points && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= limit;
+    if (!touching) continue;
+    const auto* a = static_cast<const Entry*>(m->getBody0()->getUserPointer());
+    const auto* b = static_cast<const Entry*>(m->getBody1()->getUserPointer());
+    if (!a || !b || !a->key.touches || !b->key.touches) continue;
+    out.push_back(pairKey(a->serial, b->serial));
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+bool BulletScene::takeStructureChanged() {
+  const bool c = structureChanged_;
+  structureChanged_ = false;
+  return c;
+}
+
+}  // namespace tg::physics_detail

@@ -1,0 +1,126 @@
+#pragma once
+// The Bullet side of a PhysicsWorld. Only files under platform/physics include this header;
+// no Bullet type leaves the physics folder.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/math.h"
+#include "core/object_handle.h"
+#include "physics/physics_settings.h"
+
+namespace tg {
+class Collider;
+class GameObject;
+class RigidBody;
+}  // namespace tg
+
+namespace tg::physics_detail {
+
+enum class BodyKind : uint8_t { Static, Dynamic, Kinematic };
+
+// Collision groups: statics never meet statics; everything else meets everything.
+inline constexpr int kGroupDynamic = 1;
+inline constexpr int kGroupStatic = 2;
+inline constexpr int kGroupKinematic = 4;
+inline constexpr int kGroupAll = kGroupDynamic | kGroupStatic | kGroupKinematic;
+
+// What an object's physics components ask for; a change of any of it rebuilds the body.
+struct ShapeKey {
+  bool present = false;  // the object takes part at all
+  BodyKind kind = BodyKind::Static;
+  const Collider* collider = nullptr;
+  bool touches = false;  // collider enabled
+  bool sphere = false;
+  Vec3 size{0, 0, 0};    // box size, or radius in x
+  Vec3 center{0, 0, 0};
+  Vec3 scale{1, 1, 1};
+  friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+};
+
+// One object in the world.
+struct Entry {
+  uint32_t serial = 0;  // stable while the object is in the scene; names contact pairs
+  ObjectRef object;
+  Collider* collider = nullptr;
+  RigidBody* body = nullptr;
+  ShapeKey key;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btRigidBody> rb;
+  Vec3 offset{0, 0, 0};  // collider centre in world-scaled local units
+  uint64_t seenVersion = 0;
+  bool inWorld() const { return rb != nullptr; }
+  bool dynamic() const { return key.kind == BodyKind::Dynamic; }
+};
+
+class BulletScene {
+ public:
+  explicit BulletScene(const PhysicsSettings& settings);
+  ~BulletScene();
+  BulletScene(const BulletScene&) = delete;
+  BulletScene& operator=(const BulletScene&) = delete;
+
+  void configure(const PhysicsSettings& settings);
+  const PhysicsSettings& settings() const { return settings_; }
+
+  // Re-reads the object's collider and body; adds, rebuilds or removes it.
+  void refresh(GameObject& object);
+  // The object leaves the scene: remove it, waking what rested on it.
+  void forget(const GameObject& object);
+  Entry* find(ObjectId id);
+  const Entry* find(ObjectId id) const;
+  Entry* findBySerial(uint32_t serial);
+  const std::vector<std::unique_ptr<Entry>>& entries() const { return entries_; }
+
+  // Placements changed by game code since the last tick become teleports.
+  void takeOverPlacements();
+  // Something is awake or changed, so the next tick has work.
+  bool hasWork() const;
+  void step(double seconds);
+  // Moved bodies write their placement back to their objects.
+  void writeBackPlacements();
+  // Touching pairs as (low serial << 32 | high serial), sorted, no duplicates.
+  std::vector<uint64_t> touchingPairs() const;
+  // Structural change (add, remove, disable) since the last call.
+  bool takeStructureChanged();
+
+  void wakePartners(const Entry& e);
+  void applyMotionProperties(Entry& e);
+
+  btDiscreteDynamicsWorld& world() { return *world_; }
+  const btDiscreteDynamicsWorld& world() const { return *world_; }
+  uint64_t worldSteps() const { return worldSteps_; }
+
+  static uint64_t pairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+  }
+
+ private:
+  ShapeKey desiredKey(GameObject& o) const;
+  void rebuild(Entry& e, GameObject& o, const ShapeKey& key);
+  void removeFromWorld(Entry& e);
+  btTransform bodyPlacement(const GameObject& o, Vec3 offset) const;
+
+  PhysicsSettings settings_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::vector<std::unique_ptr<Entry>> entries_;  // in order of arrival
+  std::unordered_map<uint64_t, Entry*> byObject_;
+  std::unordered_map<uint32_t, Entry*> bySerial_;
+  uint32_t nextSerial_ = 1;
+  bool structureChanged_ = false;
+  uint64_t worldSteps_ = 0;
+};
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+}  // namespace tg::physics_detail

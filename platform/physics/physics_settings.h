@@ -1,0 +1,52 @@
+#pragma once
+// The knobs of the physics engine, with the defaults the tower and the path game were tuned
+// with (docs/PERFORMANCE.md, "Physics"). The program fills them from Settings; tests and
+// benchmarks may hand a PhysicsWorld their own.
+#include "core/math.h"
+
+namespace tg {
+
+struct Settings;
+
+struct PhysicsSettings {
+  Vec3 gravity{0, -9.81f, 0};
+  // The frame loop's fixed tick (game seconds); kept here so that one struct describes the
+  // whole tuning. The world steps whatever tick the loop hands it.
+  double tickSeconds = 0.02;
+  // World steps per tick while bodies move. 1 is enough for the tower when its blocks have a
+  // small gap between them; more costs CPU roughly in proportion.
+  int subSteps = 1;
+  int solverIterations = 20;
+  // Share of last step's contact impulses the solver starts from, and of the overlap it
+  // removes per step.
+  float warmStartingFactor = 0.85f;
+  float contactErp = 0.2f;
+  // Overlaps deeper than this are pushed apart without adding velocity (split impulse);
+  // shallower ones by a velocity correction. 0 sends every overlap the quiet way.
+  float quietCorrectionBeyondUnits = -0.04f;
+  // Overlap left alone, so resting contacts do not jitter.
+  float allowedOverlapUnits = 0.0f;
+  // Rounding of box corners inside the box (world units), kept below 20% of the smallest
+  // half size of a box.
+  float collisionMarginUnits = 0.02f;
+  // A pair counts as touching while any contact point is closer than this (negative =
+  // overlapping). Points are kept a little beyond it, so touching does not flicker.
+  float touchingDistanceUnits = 0.01f;
+  // Used by colliders that set no friction or restitution of their own. Two colliders
+  // combine by the mean of their values.
+  float defaultFriction = 0.6f;
+  float defaultRestitution = 0.0f;
+  // Fraction of velocity lost per second, like air drag.
+  float linearDampingPerSecond = 0.05f;
+  float angularDampingPerSecond = 0.1f;
+  // A group of touching bodies sleeps once every one of them has stayed below both speeds
+  // for sleepAfterSeconds of game time; it wakes when touched, moved or pushed.
+  float sleepLinearSpeed = 0.08f;
+  float sleepAngularSpeedRadians = 0.1f;
+  float sleepAfterSeconds = 0.5f;
+};
+
+// The physics part of the program's settings.
+PhysicsSettings physicsSettingsFrom(const Settings& settings);
+
+}  // namespace tg
