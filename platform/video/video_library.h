@@ -1,0 +1,21 @@
+#pragma once
+// Video clips made in code for the promotion carousel: "blockTower" (a block slides out
+// of a small tower), "ballPath" (a ball rolls round a grid, clearing tiles) and
+// "colourWaves" (soft moving colour bands). Each loops seamlessly.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "video/video_clip.h"
+
+namespace tg {
+
+class VideoLibrary {
+ public:
+  static constexpr int kFramePixels = 160;
+  // Null for an unknown name.
+  static VideoClipPtr get(std::string_view name);
+  static const std::vector<std::string>& names();
+};
+
+}  // namespace tg
