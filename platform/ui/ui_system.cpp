@@ -14,13 +14,47 @@ namespace tg {
 
 namespace {
 
-void appendActiveElements(GameObject& o, std::vector<GameObject*>& out) {
-  // An inactive object hides its whole subtree.
-  if (!o.activeInHierarchy() || o.isBeingDestroyed()) return;
-  if (isUiElement(o)) out.push_back(&o);
-  for (const ObjectRef& c : o.transform().children())
-    if (GameObject* child = c.get()) appendActiveElements(*child, out);
-}
+// Where a layout point lands on the screen once the transform scales of an element and
+// its parents are applied: screen = offset + point * scale.
+struct ScaleMap {
+  Vec2 offset{0, 0};
+  Vec2 scale{1, 1};
+  Vec2 apply(Vec2 p) const { return offset + p * scale; }
+};
+
+struct Walker {
+  Vec2 screen;
+  float k;
+  std::vector<UiSystem::Placed>* placed;
+  std::vector<GameObject*>* order;
+
+  // `parentLayout` is the parent's rectangle before scaling, `map` the parent's scaling.
+  void visit(GameObject& o, const ScreenRect& parentLayout, const ScaleMap& map) const {
+    // An inactive object hides its whole subtree.
+    if (!o.activeInHierarchy() || o.isBeingDestroyed()) return;
+    const RectTransform* rt = o.get<RectTransform>();
+    ScreenRect layout{{0, 0}, screen};
+    ScaleMap own;  // an object that is no element starts a new layout: the whole screen
+    if (rt) {
+      const Vec2 psize = parentLayout.size();
+      const Vec2 aMin = parentLayout.min + psize * rt->anchorMin;
+      const Vec2 aMax = parentLayout.min + psize * rt->anchorMax;
+      const Vec2 size = (aMax - aMin) + rt->sizeDelta * k;
+      const Vec2 pivotPos = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition * k;
+      layout.min = pivotPos - size * rt->pivot;
+      layout.max = layout.min + size;
+      const Vec3 s = o.transform().localScale();
+      const Vec2 ks{s.x, s.y};
+      own.scale = map.scale * ks;
+      own.offset = map.offset + pivotPos * (Vec2(1, 1) - ks) * map.scale;
+      const Vec2 a = own.apply(layout.min), b = own.apply(layout.max);
+      if (placed) placed->push_back({&o, ScreenRect{glm::min(a, b), glm::max(a, b)}});
+      if (order) order->push_back(&o);
+    }
+    for (const ObjectRef& c : o.transform().children())
+      if (GameObject* child = c.get()) visit(*child, layout, own);
+  }
+};
 
 bool alive(GameObject* o) { return o && !o->isBeingDestroyed(); }
 
@@ -45,20 +79,27 @@ bool interactable(const GameObject& control) {
 
 std::vector<GameObject*> UiSystem::drawOrder() const {
   std::vector<GameObject*> out;
+  const Vec2 screen = scene_.screenSize();
+  const Walker w{screen, RectTransform::scaleFactor(screen), nullptr, &out};
   for (GameObject* o : scene_.objects())
-    if (!o->transform().parent()) appendActiveElements(*o, out);
+    if (!o->transform().parent()) w.visit(*o, ScreenRect{{0, 0}, screen}, ScaleMap{});
+  return out;
+}
+
+std::vector<UiSystem::Placed> UiSystem::placedElements() const {
+  std::vector<Placed> out;
+  const Vec2 screen = scene_.screenSize();
+  const Walker w{screen, RectTransform::scaleFactor(screen), &out, nullptr};
+  for (GameObject* o : scene_.objects())
+    if (!o->transform().parent()) w.visit(*o, ScreenRect{{0, 0}, screen}, ScaleMap{});
   return out;
 }
 
 std::vector<GameObject*> UiSystem::hitTest(Vec2 screenPoint) const {
-  const std::vector<GameObject*> order = drawOrder();
-  const Vec2 screen = scene_.screenSize();
+  const std::vector<Placed> placed = placedElements();
   std::vector<GameObject*> hits;
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    GameObject* o = *it;
-    if (!elementTakesHits(*o)) continue;
-    if (o->get<RectTransform>()->screenRect(screen).contains(screenPoint)) hits.push_back(o);
-  }
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+    if (it->rect.contains(screenPoint) && elementTakesHits(*it->object)) hits.push_back(it->object);
   return hits;
 }
 

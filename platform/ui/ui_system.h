@@ -14,6 +14,7 @@
 #include "core/math.h"
 #include "core/object_handle.h"
 #include "core/scene_system.h"
+#include "ui/rect_transform.h"
 
 namespace tg {
 
@@ -26,6 +27,13 @@ class UiSystem final : public SceneSystem {
 
   // Every active element, back to front.
   std::vector<GameObject*> drawOrder() const;
+  // The same with each element's screen rectangle (RectTransform::screenRect), worked out
+  // in one pass down the hierarchy.
+  struct Placed {
+    GameObject* object;
+    ScreenRect rect;
+  };
+  std::vector<Placed> placedElements() const;
   // The active hit-taking elements under `screenPoint` (drawable pixels), front to back.
   std::vector<GameObject*> hitTest(Vec2 screenPoint) const;
 

@@ -157,5 +157,32 @@ TEST_F(HitTest, TransformScaleGrowsAndShrinksTheElementAboutItsPivot) {
   EXPECT_EQ(ui().hitTest({540 + 40, 960}).size(), 1u);
 }
 
+TEST_F(HitTest, PlacedRectanglesAgreeWithEachElementsOwnLayout) {
+  GameObject& a = box("a", {300, 700}, {500, 900});
+  a.get<RectTransform>()->pivot = {0.2f, 0.7f};
+  a.transform().setLocalScale({1.2f, 0.8f, 1});
+  GameObject& b = scene.create("b", &a);
+  b.add<RectTransform>().stretch(30);
+  b.transform().setLocalScale({0.5f, 1.5f, 1});
+  GameObject& c = box("c", {100, 50}, {80, 60}, &b);
+  c.get<RectTransform>()->anchorMax = {0.5f, 1};
+  c.transform().setLocalScale({-1, 1, 1});  // a mirrored element still has a proper rectangle
+  GameObject& holder = scene.create("not ui", &c);
+  box("d", {540, 960}, {100, 100}, &holder);  // under a non-element: placed on the whole screen
+  scene.setScreenSize(900, 1700);
+  start();
+
+  const auto placed = ui().placedElements();
+  ASSERT_EQ(placed.size(), 4u);
+  for (const UiSystem::Placed& p : placed) {
+    const ScreenRect own = p.object->get<RectTransform>()->screenRect(scene.screenSize());
+    EXPECT_NEAR(p.rect.min.x, own.min.x, 1e-3) << p.object->name();
+    EXPECT_NEAR(p.rect.min.y, own.min.y, 1e-3) << p.object->name();
+    EXPECT_NEAR(p.rect.max.x, own.max.x, 1e-3) << p.object->name();
+    EXPECT_NEAR(p.rect.max.y, own.max.y, 1e-3) << p.object->name();
+    EXPECT_LE(p.rect.min.x, p.rect.max.x);
+  }
+}
+
 }  // namespace
 }  // namespace tg::testing
