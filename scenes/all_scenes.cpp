@@ -13,6 +13,7 @@ void registerAllScenes(SceneRegistry& registry) {
   registry.add("tower", buildTowerScene);
   registry.add("path", buildPathScene);
   registry.add("demo", buildDemoScene);
+  registry.add("demo-still", buildStillDemoScene);
   registry.add("conventions", buildConventionsScene);
 }
 

@@ -3,8 +3,8 @@
 
 namespace tg {
 
-// Every scene of the program: "launcher", "tower", "path", "demo" and "conventions" (a
-// still picture of the world conventions).
+// Every scene of the program: "launcher", "tower", "path", "demo", "demo-still" (the demo
+// with its motion paused) and "conventions" (a still picture of the world conventions).
 void registerAllScenes(SceneRegistry& registry);
 
 }  // namespace tg

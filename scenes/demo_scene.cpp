@@ -1,8 +1,89 @@
 #include "demo_scene.h"
 
+#include "core/camera.h"
+#include "demo_controller.h"
+#include "demo_panel.h"
+#include "demo_tower.h"
+#include "render/background_image.h"
+#include "render/directional_light.h"
+#include "render/mesh_renderer.h"
+#include "render/particle_burst.h"
+#include "render/trail_renderer.h"
+#if __has_include("demo_ads_panel.h")
+#include "demo_ads_panel.h"
+#define TG_HAS_DEMO_ADS_PANEL 1
+#endif
+
 namespace tg {
 
-// Placeholder until the scene's content is built: a camera-less, empty scene.
-void buildDemoScene(Scene& scene) { scene.create("demo"); }
+namespace {
+
+constexpr int kDemoFloors = 26;
+
+void build(Scene& scene, bool paused) {
+  GameObject& cam = scene.create("Main Camera");
+  cam.setTag("MainCamera");
+  cam.transform().setPosition({14, 12, -15});
+  cam.transform().lookAt({1, 6.2f, 1});
+  Camera& camera = cam.add<Camera>();
+  camera.fieldOfViewDegrees = 60;
+  camera.background = Color{0.45f, 0.6f, 0.8f, 1};
+
+  GameObject& sky = scene.create("Background");
+  sky.add<BackgroundImage>().setPicture(makeVerticalGradient(Color{0.98f, 0.86f, 0.7f, 1}, Color{0.25f, 0.45f, 0.8f, 1}));
+
+  GameObject& sun = scene.create("Sun");
+  sun.transform().setEulerDegrees({45, 20, 0});
+  sun.add<DirectionalLight>();
+
+  // Three wood tones, each shared by the blocks of every third floor.
+  const MaterialPtr woods[3] = {makeMaterial(Color{0.86f, 0.66f, 0.42f, 1}), makeMaterial(Color{0.76f, 0.54f, 0.32f, 1}),
+                                makeMaterial(Color{0.93f, 0.77f, 0.55f, 1})};
+  DemoTowerSettings towerSettings;
+  towerSettings.floors = kDemoFloors;
+  towerSettings.dressBlockTemplate = [&](GameObject& block) { block.add<MeshRenderer>(Mesh::Box, woods[0]); };
+  towerSettings.dressGround = [](GameObject& ground) {
+    auto& r = ground.add<MeshRenderer>(Mesh::Box, makeMaterial(Color{0.42f, 0.55f, 0.36f, 1}));
+    r.castShadows = false;
+  };
+  DemoTower tower = buildDemoTower(scene, towerSettings);
+  for (size_t i = 0; i < tower.blocks.size(); ++i)
+    if (auto* r = tower.blocks[i]->get<MeshRenderer>()) r->setSharedMaterial(woods[(i / 3) % 3]);
+
+  GameObject& ball = scene.create("Ball");
+  ball.transform().setLocalScale({0.7f, 0.7f, 0.7f});
+  ball.add<MeshRenderer>(Mesh::Sphere, makeMaterial(Color{0.95f, 0.3f, 0.45f, 1}));
+  TrailRenderer& trail = ball.add<TrailRenderer>();
+  trail.timeSeconds = 0.8;
+  trail.startWidth = 0.55f;
+  trail.setStartColor(Color{1, 0.55f, 0.7f, 0.9f});
+  trail.setEndColor(Color{1, 0.9f, 0.5f, 0});
+
+  GameObject& burst = scene.createTemplate("Burst");
+  ParticleBurst& b = burst.add<ParticleBurst>();
+  b.setStartColor(Color{1, 0.85f, 0.3f, 1});
+  b.count = 32;
+  b.lifetimeSeconds = 1.1;
+  b.sizeWorld = 0.24f;
+
+  GameObject& control = scene.create("Demo controller");
+  DemoController& c = control.add<DemoController>();
+  c.ball = ObjectRef(&ball);
+  c.burstTemplate = ObjectRef(&burst);
+  c.blockTemplate = ObjectRef(tower.blockTemplate);
+  c.towerBlockScale = tower.blockScale;
+  c.floors = kDemoFloors;
+  c.startPaused = paused;
+
+  buildDemoPanel(scene, c);
+#ifdef TG_HAS_DEMO_ADS_PANEL
+  buildDemoAdsPanel(scene);
+#endif
+}
+
+}  // namespace
+
+void buildDemoScene(Scene& scene) { build(scene, false); }
+void buildStillDemoScene(Scene& scene) { build(scene, true); }
 
 }  // namespace tg

@@ -37,6 +37,7 @@ void ParticleBurst::play(double now) {
   origin_ = transform().position();
   startSeconds_ = now;
   playing_ = true;
+  lastAdvanceSeconds_ = -1;
   if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
 }
 
@@ -62,7 +63,9 @@ void ParticleBurst::particlesAt(double now, std::vector<Particle>& out) const {
 
 bool ParticleBurst::advance(double now) {
   if (!playing_) return false;
-  if (alive(now)) return true;
+  const bool moved = now != lastAdvanceSeconds_;
+  lastAdvanceSeconds_ = now;
+  if (alive(now)) return moved;
   playing_ = false;
   if (destroyObjectWhenDone)
     if (Scene* s = gameObject().sceneIfAny()) s->destroy(&gameObject());

@@ -37,7 +37,7 @@ class ParticleBurst : public Cloneable<ParticleBurst> {
   void particlesAt(double nowGameSeconds, std::vector<Particle>& out) const;
 
   // Called once a frame by the renderer: ends the burst when its time is up. Returns true
-  // while it is still visible.
+  // when its look changed since the last call (not while game time stands still).
   bool advance(double nowGameSeconds);
 
   void onEnterScene() override;
@@ -49,6 +49,7 @@ class ParticleBurst : public Cloneable<ParticleBurst> {
   double startSeconds_ = 0;
   uint32_t seed_ = 1;
   bool playing_ = false;
+  double lastAdvanceSeconds_ = -1;
 };
 
 }  // namespace tg

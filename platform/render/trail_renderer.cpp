@@ -38,18 +38,28 @@ void TrailRenderer::clear() {
 
 bool TrailRenderer::advance(double now) {
   const double life = timeSeconds > 0 ? timeSeconds : 0;
-  while (!points_.empty() && now - points_.front().gameSeconds > life) points_.pop_front();
+  bool changed = false;
+  while (!points_.empty() && now - points_.front().gameSeconds > life) {
+    points_.pop_front();
+    changed = true;
+  }
   if (emitting_ && gameObject().activeInHierarchy()) {
     const Vec3 p = transform().position();
     // A point only where the object went: at rest the trail runs out and stops costing frames.
-    if (points_.empty() || glm::length(p - points_.back().position) >= std::max(minVertexDistance, 1e-6f))
+    if (points_.empty() || glm::length(p - points_.back().position) >= std::max(minVertexDistance, 1e-6f)) {
       points_.push_back({p, now});
+      changed = true;
+    }
   }
-  return points_.size() > 1;
+  // Points fade with age, so a visible trail changes while game time runs (not while paused).
+  const bool aging = now != lastAdvanceSeconds_ && points_.size() > 1;
+  lastAdvanceSeconds_ = now;
+  return changed || aging;
 }
 
 void TrailRenderer::onEnterScene() {
   points_.clear();
+  lastAdvanceSeconds_ = -1;
   scene().system<RenderWorld>().trails.add(this);
 }
 

@@ -51,6 +51,7 @@ class TrailRenderer : public Cloneable<TrailRenderer> {
   bool emitting_ = true;
   MaterialSlot slot_;
   std::deque<Point> points_;
+  double lastAdvanceSeconds_ = -1;
 };
 
 }  // namespace tg

@@ -1,0 +1,89 @@
+#include "demo_panel.h"
+
+#include "demo_controller.h"
+#include "ui/rect_transform.h"
+#include "ui/ui_elements.h"
+
+namespace tg {
+
+namespace {
+
+GameObject& label(Scene& scene, GameObject& parent, const char* text, float size, Color colour, bool bold = false) {
+  GameObject& o = scene.create(std::string(text) + " text", &parent);
+  o.add<RectTransform>().stretch(8);
+  Label& l = o.add<Label>();
+  l.setText(text);
+  l.setFontSize(size);
+  l.setColor(colour);
+  l.setBold(bold);
+  return o;
+}
+
+GameObject& button(Scene& scene, GameObject& panel, const char* text, Vec2 position, Color colour) {
+  GameObject& o = scene.create(text, &panel);
+  o.add<RectTransform>().at({0.5f, 0.5f}, position, {300, 110});
+  o.add<Image>().setColor(colour);
+  o.add<Button>();
+  label(scene, o, text, 44, Color{1, 1, 1, 1}, true);
+  return o;
+}
+
+// The toggle's look follows its state: a filled box when on.
+class ToggleLook : public BehaviourOf<ToggleLook> {
+ public:
+  ObjectRef check;
+  void onFrame() override {
+    const Toggle* t = gameObject().get<Toggle>();
+    if (GameObject* c = check.get(); c && t) c->setActive(t->isOn());
+  }
+};
+
+}  // namespace
+
+void buildDemoPanel(Scene& scene, DemoController& controller) {
+  GameObject& panel = scene.create("Demo panel");
+  panel.add<RectTransform>().at({0.5f, 1}, {0, -190}, {1040, 340});
+  panel.add<Image>().setColor(Color{0.05f, 0.07f, 0.1f, 0.72f});
+
+  GameObject& title = scene.create("Title", &panel);
+  title.add<RectTransform>().at({0.5f, 1}, {0, -50}, {1000, 80});
+  Label& t = title.add<Label>();
+  t.setText("Teeter & Glide: platform demo");
+  t.setFontSize(50);
+  t.setBold(true);
+  t.setColor(Color{1, 0.93f, 0.75f, 1});
+
+  const Ref<DemoController> ctl(&controller);
+  GameObject& push = button(scene, panel, "Push", {-340, 10}, Color{0.8f, 0.3f, 0.2f, 1});
+  push.get<Button>()->onClick = [ctl] {
+    if (DemoController* c = ctl.get()) c->pushTower();
+  };
+  GameObject& reset = button(scene, panel, "Reset", {0, 10}, Color{0.2f, 0.5f, 0.8f, 1});
+  reset.get<Button>()->onClick = [ctl] {
+    if (DemoController* c = ctl.get()) c->resetTower();
+  };
+  GameObject& locked = button(scene, panel, "Locked", {340, 10}, Color{0.3f, 0.65f, 0.3f, 1});
+  locked.get<Button>()->setInteractable(false);
+
+  GameObject& toggle = scene.create("Pause toggle", &panel);
+  toggle.add<RectTransform>().at({0.5f, 0}, {-60, 60}, {90, 90});
+  toggle.add<Image>().setColor(Color{0.9f, 0.9f, 0.9f, 1});
+  Toggle& tg = toggle.add<Toggle>();
+  tg.setIsOn(controller.startPaused, false);
+  GameObject& check = scene.create("Check", &toggle);
+  check.add<RectTransform>().stretch(18);
+  check.add<Image>().setColor(Color{0.15f, 0.6f, 0.25f, 1});
+  check.setActive(controller.startPaused);
+  toggle.add<ToggleLook>().check = ObjectRef(&check);
+  tg.onValueChanged = [ctl](bool on) {
+    if (DemoController* c = ctl.get()) c->setPaused(on);
+  };
+  GameObject& caption = scene.create("Pause caption", &panel);
+  caption.add<RectTransform>().at({0.5f, 0}, {120, 60}, {240, 90});
+  Label& pc = caption.add<Label>();
+  pc.setText("Pause");
+  pc.setFontSize(44);
+  pc.setAlignment(TextAlign::Left);
+}
+
+}  // namespace tg

@@ -1,0 +1,74 @@
+// The real program, headless: every game runs its frames and exits cleanly; bad requests are
+// refused with a message and the right exit code.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "run_program.h"
+
+namespace tg {
+namespace {
+
+using test::runTeeterglide;
+using test::TempDirectory;
+
+class HeadlessGame : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HeadlessGame, RunsSixtyFramesAndExitsCleanly) {
+  TempDirectory data;
+  const auto r = runTeeterglide({"--headless", "--frames", "60", "--game", GetParam(), "--data-dir", data.path(),
+                                 "--seed", "7"});
+  EXPECT_EQ(r.exitCode, 0) << r.errorOutput;
+  EXPECT_TRUE(std::filesystem::exists(data.path() + "/preferences.db")) << "the store was opened in --data-dir";
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, HeadlessGame, ::testing::Values("tower", "path", "demo", "launcher", "conventions"));
+
+struct RefusedCase {
+  const char* what;
+  std::vector<std::string> args;
+  int exitCode;
+  const char* message;
+};
+
+class RefusedRun : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedRun, SaysWhyAndExitsWithTheCode) {
+  const RefusedCase& c = GetParam();
+  TempDirectory data;
+  std::vector<std::string> args = c.args;
+  args.insert(args.end(), {"--data-dir", data.path()});
+  const auto r = runTeeterglide(args);
+  EXPECT_EQ(r.exitCode, c.exitCode) << c.what << ": " << r.errorOutput;
+  EXPECT_NE(r.errorOutput.find(c.message), std::string::npos) << c.what << ": " << r.errorOutput;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedRun,
+    ::testing::Values(RefusedCase{"screenshot needs the window", {"--headless", "--screenshot", "x.png"}, 2, "needs the window"},
+                      RefusedCase{"unknown game", {"--headless", "--game", "chess"}, 2, "no game named 'chess'"},
+                      RefusedCase{"bad setting", {"--headless", "--set", "frameRateCap=fast"}, 2, "frameRateCap"},
+                      RefusedCase{"unknown option", {"--headless", "--fly"}, 2, "unknown option"}));
+
+TEST(HeadlessRun, AnUnusableDataDirectoryStopsTheProgramWithTheReason) {
+  TempDirectory scratch;
+  const std::string notADirectory = scratch.path() + "/file";
+  std::ofstream(notADirectory) << "x";
+  const auto r = runTeeterglide({"--headless", "--frames", "1", "--data-dir", notADirectory + "/sub"});
+  EXPECT_EQ(r.exitCode, 1) << r.errorOutput;
+  EXPECT_NE(r.errorOutput.find("preferences"), std::string::npos) << r.errorOutput;
+}
+
+TEST(HeadlessRun, PreferencesWrittenInOneRunAreThereInTheNext) {
+  // The demo scene's services write their first-start values; a second run opens the same file.
+  TempDirectory data;
+  ASSERT_EQ(runTeeterglide({"--headless", "--frames", "2", "--game", "demo", "--data-dir", data.path()}).exitCode, 0);
+  const auto size = std::filesystem::file_size(data.path() + "/preferences.db");
+  const auto again = runTeeterglide({"--headless", "--frames", "2", "--game", "demo", "--data-dir", data.path()});
+  EXPECT_EQ(again.exitCode, 0) << again.errorOutput;
+  EXPECT_GE(std::filesystem::file_size(data.path() + "/preferences.db"), size);
+}
+
+}  // namespace
+}  // namespace tg

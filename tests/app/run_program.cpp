@@ -1,0 +1,61 @@
+#include "run_program.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tg::test {
+
+namespace {
+std::string quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+}  // namespace
+
+TempDirectory::TempDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tg-app-test-XXXXXX").string();
+  if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+TempDirectory::~TempDirectory() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+ProgramResult runProgram(const std::vector<std::string>& prefix, const std::vector<std::string>& args) {
+  TempDirectory scratch;
+  const std::string errFile = scratch.path() + "/stderr.txt";
+  std::string cmd;
+  for (const auto& p : prefix) cmd += quote(p) + " ";
+  cmd += quote(TG_BINARY);
+  for (const auto& a : args) cmd += " " + quote(a);
+  cmd += " >/dev/null 2>" + quote(errFile) + " </dev/null";
+  const int status = std::system(cmd.c_str());
+  ProgramResult r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errFile);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  r.errorOutput = ss.str();
+  return r;
+}
+
+ProgramResult runTeeterglide(const std::vector<std::string>& args) { return runProgram({}, args); }
+
+ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args) {
+  // The test runner points SDL at its dummy drivers; the program under Xvfb needs the real
+  // X11 one, and no sound card exists there.
+  return runProgram({"env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "xvfb-run", "-a", "-s",
+                     "-screen 0 1280x1024x24"},
+                    args);
+}
+
+bool xvfbAvailable() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+}  // namespace tg::test

@@ -1,0 +1,33 @@
+#pragma once
+// Runs the real program with arguments and collects its exit code and error output.
+#include <string>
+#include <vector>
+
+namespace tg::test {
+
+struct ProgramResult {
+  int exitCode = -1;
+  std::string errorOutput;
+};
+
+// `prefix` goes before the program (e.g. xvfb-run and its options); each argument is quoted.
+ProgramResult runProgram(const std::vector<std::string>& prefix, const std::vector<std::string>& args);
+ProgramResult runTeeterglide(const std::vector<std::string>& args);
+// Under a virtual X display with Mesa's software OpenGL.
+ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args);
+bool xvfbAvailable();
+
+// A fresh empty directory under the system's temporary directory, removed at destruction.
+class TempDirectory {
+ public:
+  TempDirectory();
+  ~TempDirectory();
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace tg::test

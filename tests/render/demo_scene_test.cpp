@@ -1,0 +1,70 @@
+// The demo scene run headless with real physics: the tower stands until pushed, the ball's
+// trail and the bursts make effects, and a paused demo builds no frames.
+#include <gtest/gtest.h>
+
+#include "all_scenes.h"
+#include "core/frame_clock.h"
+#include "core/frame_loop.h"
+#include "core/input_source.h"
+#include "core/overlay.h"
+#include "demo_controller.h"
+#include "render/headless_renderer.h"
+#include "render/mesh_renderer.h"
+
+namespace tg {
+namespace {
+
+struct DemoRun {
+  explicit DemoRun(const char* name) {
+    resetOverlayScene();
+    registerAllScenes(registry);
+    scene = registry.load(name, SceneSettings{name, 1080, 1920});
+    loop = std::make_unique<FrameLoop>(*scene, clock, input);
+    loop->setRenderer(&renderer);
+  }
+  float highestBlock() const {
+    float top = -1e9f;
+    for (GameObject* b : scene->findAllByTag("block")) top = std::max(top, b->transform().position().y);
+    return top;
+  }
+  SceneRegistry registry;
+  std::unique_ptr<Scene> scene;
+  ManualFrameClock clock{1.0 / 60.0};
+  NoInput input;
+  HeadlessRenderer renderer;
+  std::unique_ptr<FrameLoop> loop;
+};
+
+TEST(DemoScene, TowerStandsTrailAndBurstsShowAndAPushBringsItDown) {
+  DemoRun run("demo");
+  ASSERT_TRUE(run.scene);
+  EXPECT_EQ(run.scene->findAllByTag("block").size(), 78u);
+  const float top = run.highestBlock();
+  bool sawEffects = false, sawBurst = false;
+  for (int i = 0; i < 180; ++i) {
+    run.loop->runFrame();
+    sawEffects |= !run.renderer.lastFrame().effects.empty();
+    sawBurst |= run.scene->findByName("Burst") != nullptr;
+  }
+  EXPECT_TRUE(sawEffects);
+  EXPECT_TRUE(sawBurst) << "a burst copy was placed";
+  EXPECT_NEAR(run.highestBlock(), top, 0.05f) << "the tower stands";
+  size_t drawnBlocks = 0;
+  for (GameObject* b : run.scene->findAllByTag("block")) drawnBlocks += b->get<MeshRenderer>()->wasDrawnLastFrame();
+  EXPECT_GE(drawnBlocks, 70u) << "the camera sees the tower";
+
+  run.scene->findByName("Demo controller")->get<DemoController>()->pushTower();
+  run.loop->runFrames(300);
+  EXPECT_LT(run.highestBlock(), top - 3) << "pushed, the tower falls";
+}
+
+TEST(DemoScene, PausedDemoBuildsNoNewFrames) {
+  DemoRun run("demo-still");
+  run.loop->runFrames(30);
+  const uint64_t built = run.renderer.framesBuilt();
+  run.loop->runFrames(120);
+  EXPECT_EQ(run.renderer.framesBuilt(), built);
+}
+
+}  // namespace
+}  // namespace tg
