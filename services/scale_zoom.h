@@ -2,6 +2,7 @@
 // Makes an object pulse: grows its scale by a percentage in small steps, shrinks it back,
 // pauses and starts again, or pulses once on demand. Runs on repeating timers in game time.
 #include <cstdint>
+#include <functional>
 
 #include "core/behaviour.h"
 #include "core/math.h"
@@ -30,6 +31,10 @@ class scaleZoom : public BehaviourOf<scaleZoom> {
  private:
   double periodSeconds() const;
   void stopTimers();
+  void startZoomIn(double firstDelaySeconds);
+  void startZoomOut();
+  void startPhase(TimerId& timer, std::function<void()> step, double firstDelaySeconds);
+  int chainDepth_ = 0;
   TimerId zoomInTimer_ = 0;
   TimerId zoomOutTimer_ = 0;
 };
