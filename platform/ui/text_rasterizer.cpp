@@ -176,7 +176,14 @@ Picture rasterizeLabel(const Label& label, Vec2 screenPixels) {
   r.bold = label.bold();
   r.align = label.alignment();
   if (const RectTransform* rt = label.gameObject().get<RectTransform>()) {
-    const float w = rt->screenRect(screenPixels).size().x;
+    // A label inside a pulsing (scaled) element grows with it rather than being stretched.
+    const float layoutHeight = rt->layoutRect(screenPixels).size().y;
+    const ScreenRect shown = rt->screenRect(screenPixels);
+    if (layoutHeight > 0 && shown.size().y > 0) {
+      const float k = shown.size().y / layoutHeight;
+      if (k != 1) r.pixelSize = std::max(1, int(std::lround(std::min(float(r.pixelSize) * k, float(kMaxPixelSize)))));
+    }
+    const float w = shown.size().x;
     r.wrapWidthPixels = w >= 1 && w < 8192 ? int(w) : 0;
   }
   return rasterizeText(r);

@@ -27,8 +27,8 @@ Picture rasterizeText(const TextRequest& request);
 
 // The drawable-pixel font size of a label on a screen of `screenPixels`.
 int labelPixelSize(const Label& label, Vec2 screenPixels);
-// A label's text as drawn in its rectangle: its size on this screen, its alignment, wrapped
-// at the rectangle's width.
+// A label's text as drawn in its rectangle: its size on this screen (times the transform
+// scale of it and its parents), its alignment, wrapped at the rectangle's width.
 Picture rasterizeLabel(const Label& label, Vec2 screenPixels);
 
 // Whether the font files could be opened (false on a machine without them).

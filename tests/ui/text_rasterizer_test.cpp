@@ -61,6 +61,12 @@ TEST_F(TextPictures, LabelsAreRasterisedAtTheirSizeOnTheScreen) {
   ASSERT_TRUE(small && big);
   EXPECT_NEAR(double(big->width) / small->width, 4.0, 0.5) << "drawn at the window's pixels, not scaled up";
   EXPECT_EQ(rasterizeLabel(label, {2160, 3840}), big) << "cached";
+
+  const Picture normal = rasterizeLabel(label, {1080, 1920});
+  o.transform().setLocalScale({1.5f, 1.5f, 1});  // a pulse
+  const Picture grown = rasterizeLabel(label, {1080, 1920});
+  ASSERT_TRUE(normal && grown);
+  EXPECT_NEAR(double(grown->height) / normal->height, 1.5, 0.15) << "scaled text is drawn at its scaled size";
 }
 
 TEST_F(TextPictures, LinesBreakAtNewlinesAndWrapAtTheLabelsWidth) {
