@@ -5,7 +5,16 @@
 
 namespace tg {
 
+namespace {
+std::shared_ptr<PrimaryBanner> currentBanner() {
+  auto& s = detail::coreAdState();
+  std::lock_guard lock(s.mutex);
+  return s.banner;
+}
+}  // namespace
+
 void Core::ShowAdBanner() {
+  const auto hidden = currentBanner();
   HideBanner();
   auto sdk = primaryAdSdk();
   if (!sdk) return;
@@ -19,18 +28,13 @@ void Core::ShowAdBanner() {
     old = std::exchange(s.banner, fresh);
   }
   // Another thread may have put a banner in between; it must not stay on screen.
-  if (old) old->destroy();
+  if (old && old != hidden) old->destroy();
   fresh->loadAd(AdRequest{});
 }
 
 void Core::HideBanner() {
-  std::shared_ptr<PrimaryBanner> current;
-  {
-    auto& s = detail::coreAdState();
-    std::lock_guard lock(s.mutex);
-    current = s.banner;  // the reference stays until ShowAdBanner replaces it
-  }
-  if (current) current->destroy();
+  // The reference stays until ShowAdBanner replaces it.
+  if (auto current = currentBanner()) current->destroy();
 }
 
 }  // namespace tg
