@@ -56,6 +56,18 @@ const RectTransform* RectTransform::parentRectTransform() const {
   return p ? p->get<RectTransform>() : nullptr;
 }
 
+Vec2 RectTransform::screenPivot(Vec2 screen) const {
+  const ScreenRect own = layoutRect(screen);
+  Vec2 p = own.min + own.size() * pivot;
+  for (const RectTransform* rt = parentRectTransform(); rt; rt = rt->parentRectTransform()) {
+    const Vec3 s = rt->gameObject().transform().localScale();
+    const ScreenRect r = rt->layoutRect(screen);
+    const Vec2 around = r.min + r.size() * rt->pivot;
+    p = around + (p - around) * Vec2{s.x, s.y};
+  }
+  return p;
+}
+
 ScreenRect RectTransform::screenRect(Vec2 screen) const {
   // Lay out unscaled, then let this element's and every parent's transform scale grow or
   // shrink the result about each one's pivot, so a pulsing button (or panel) is drawn and

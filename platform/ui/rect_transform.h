@@ -36,6 +36,8 @@ class RectTransform : public Cloneable<RectTransform> {
   ScreenRect screenRect(Vec2 screenPixels) const;
   // The same before any transform scale: where the layout alone puts the element.
   ScreenRect layoutRect(Vec2 screenPixels) const;
+  // Where the element's pivot is on the screen (a scale about the pivot does not move it).
+  Vec2 screenPivot(Vec2 screenPixels) const;
   // Reference pixels to drawable pixels: the reference canvas is fitted to the screen.
   static float scaleFactor(Vec2 screenPixels);
 

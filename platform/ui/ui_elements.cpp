@@ -60,10 +60,15 @@ void Button::setInteractable(bool v) {
   touch(*this);
 }
 
+void Toggle::showState() {
+  if (GameObject* mark = checkmark.get(); mark && !mark->isTemplate()) mark->setActive(on_);
+}
+
 void Toggle::setIsOn(bool on, bool notify) {
   if (on == on_) return;
   on_ = on;
   touch(*this);
+  showState();
   if (!notify || !onValueChanged) return;
   // A copy: the handler may replace the toggle's own handler while it runs.
   const std::function<void(bool)> handler = onValueChanged;

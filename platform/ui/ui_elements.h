@@ -71,6 +71,7 @@ class Button : public Cloneable<Button> {
 };
 
 // An on/off switch: a click flips it and calls onValueChanged with the new state.
+// An optional check mark object is shown exactly while the toggle is on.
 class Toggle : public Cloneable<Toggle> {
  public:
   std::function<void(bool)> onValueChanged;
@@ -78,8 +79,13 @@ class Toggle : public Cloneable<Toggle> {
   // Sets the state; calls onValueChanged when it changed and `notify` is set.
   void setIsOn(bool on, bool notify = true);
   bool interactable = true;
+  ObjectRef checkmark;
+
+  void onEnterScene() override { showState(); }
+  void remapReferences(const CopyMap& map) override { checkmark = map.remap(checkmark); }
 
  private:
+  void showState();
   bool on_ = false;
 };
 

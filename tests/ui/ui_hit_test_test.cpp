@@ -182,6 +182,13 @@ TEST_F(HitTest, PlacedRectanglesAgreeWithEachElementsOwnLayout) {
     EXPECT_NEAR(p.rect.max.y, own.max.y, 1e-3) << p.object->name();
     EXPECT_LE(p.rect.min.x, p.rect.max.x);
   }
+  // The pivot sits where the scaled rectangle puts it: the same fraction across, or the
+  // mirrored fraction for the mirrored element.
+  const RectTransform& rt = *c.get<RectTransform>();
+  const ScreenRect r = rt.screenRect(scene.screenSize());
+  const Vec2 pivot = rt.screenPivot(scene.screenSize());
+  EXPECT_NEAR(pivot.x, r.max.x - r.size().x * rt.pivot.x, 1e-3);
+  EXPECT_NEAR(pivot.y, r.min.y + r.size().y * rt.pivot.y, 1e-3);
 }
 
 }  // namespace

@@ -123,6 +123,22 @@ TEST_F(Pointer, ToggleFlipsOnEachClickAndReportsTheNewState) {
   EXPECT_EQ(changes, (std::vector<bool>{true, false, false}));
 }
 
+TEST_F(Pointer, AToggleShowsItsCheckMarkExactlyWhileOn) {
+  GameObject& o = box("playAlone", kOn, {200, 200});
+  GameObject& mark = box("check", {100, 100}, {80, 80}, &o);
+  mark.add<Image>();
+  Toggle& toggle = o.add<Toggle>();
+  toggle.checkmark = &mark;
+  start();
+  EXPECT_FALSE(mark.activeSelf()) << "off at the start";
+  script.tap(0.1, {540, 960});  // on the check mark: the toggle beneath reacts
+  runSeconds(0.3);
+  EXPECT_TRUE(toggle.isOn());
+  EXPECT_TRUE(mark.activeSelf());
+  toggle.setIsOn(false, false);
+  EXPECT_FALSE(mark.activeSelf());
+}
+
 TEST_F(Pointer, TouchAreaGetsItsReleaseWhereverThePointerIs) {
   std::vector<std::string> log;
   GameObject& slider = box("slider", {100, 960}, {150, 1000});
