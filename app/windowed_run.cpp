@@ -54,7 +54,9 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
   const FrameLoopSettings loopSettings{settings.physicsTickSeconds, 8, settings.maxFrameSeconds};
   auto loop = std::make_unique<FrameLoop>(*scene, clock, input, loopSettings);
   loop->setRenderer(&renderer);
-  FramePacer pacer(settings.frameRateCap);
+  FramePacerSettings pacing;
+  pacing.framesPerSecond = settings.frameRateCap;
+  FramePacer pacer(pacing);
 
   int exitCode = 0;
   for (int frame = 1;; ++frame) {
@@ -96,7 +98,8 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
         scene->requestLoad("");
       }
     }
-    pacer.waitForNextFrame();
+    pacer.frameDone(renderer.drewLastCall() || input.eventsInLastPoll() > 0);
+    pacer.waitForNextFrame([](int ms) { SDL_WaitEventTimeout(nullptr, ms); });
   }
   loop.reset();
   scene.reset();

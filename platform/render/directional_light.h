@@ -9,8 +9,8 @@ namespace tg {
 class DirectionalLight : public Cloneable<DirectionalLight> {
  public:
   Color color{1, 0.97f, 0.9f, 1};
-  float intensity = 0.8f;
-  Color ambient{0.34f, 0.36f, 0.4f, 1};
+  float intensity = 0.75f;
+  Color ambient{0.44f, 0.45f, 0.5f, 1};
   bool castShadows = true;
   float shadowStrengthPercent = 75;  // how much of the direct light a shadow takes away
   // Call after editing the fields at run time, so the frame is drawn again.

@@ -147,7 +147,9 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned to the light: half the fragments of closed meshes.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     g.shadow.use();
@@ -169,15 +171,22 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
   g.screen.use();
   g.screen.set("uScreen", Vec2(float(w), float(h)));
   g.screen.set("uTexture", 0);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
+  g.screen.set("uDepth", 0.0f);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  if (f.backgroundImage) {
+  // The background fills only what the opaque scene left uncovered: drawn after it, at the
+  // far end of the depth range.
+  auto drawBackground = [&] {
+    if (!f.backgroundImage) return;
     const Picture& pic = f.backgroundImage->picture();
+    g.screen.use();
+    g.screen.set("uDepth", 0.99999f);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
     drawScreenRect(g.screen, g.meshes, ScreenRect{{0, 0}, {float(w), float(h)}}, f.backgroundImage->color(),
                    pic ? g.textures.texture(pic) : 0);
-  }
+    g.screen.set("uDepth", 0.0f);
+  };
 
   if (f.hasCamera) {
     glEnable(GL_DEPTH_TEST);
@@ -195,7 +204,6 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
     g.lit.set("uTexture", 0);
     g.lit.set("uShadowMap", 1);
     if (shadows) {
-      g.lit.set("uShadowTexel", Vec2(1.0f / float(g.shadowMap.size())));
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, g.shadowMap.depthTexture());
       glActiveTexture(GL_TEXTURE0);
@@ -213,6 +221,9 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
     };
     glDisable(GL_BLEND);
     for (const DrawItem& d : f.opaque) drawItem(d);
+    drawBackground();
+    g.lit.use();
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (const DrawItem& d : f.transparent) drawItem(d);
@@ -223,6 +234,12 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
       g.effects.draw(reinterpret_cast<const float*>(f.effects.data()), f.effects.size());
     }
     glDepthMask(GL_TRUE);
+  }
+
+  if (!f.hasCamera) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    drawBackground();
   }
 
   // 3. The interface of the scene, then of the overlay.

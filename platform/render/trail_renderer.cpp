@@ -38,6 +38,7 @@ void TrailRenderer::clear() {
 
 bool TrailRenderer::advance(double now) {
   const double life = timeSeconds > 0 ? timeSeconds : 0;
+  const bool visibleBefore = points_.size() > 1;
   bool changed = false;
   while (!points_.empty() && now - points_.front().gameSeconds > life) {
     points_.pop_front();
@@ -54,7 +55,8 @@ bool TrailRenderer::advance(double now) {
   // Points fade with age, so a visible trail changes while game time runs (not while paused).
   const bool aging = now != lastAdvanceSeconds_ && points_.size() > 1;
   lastAdvanceSeconds_ = now;
-  return changed || aging;
+  // A lone point draws nothing: replacing it is no change worth a frame.
+  return (visibleBefore || points_.size() > 1) && (changed || aging);
 }
 
 void TrailRenderer::onEnterScene() {

@@ -117,6 +117,7 @@ std::vector<InputEvent> SdlInputSource::poll(double) {
   pump();
   std::vector<InputEvent> out;
   out.swap(pending_);
+  lastPollCount_ = out.size();
   return out;
 }
 

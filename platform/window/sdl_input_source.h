@@ -22,6 +22,8 @@ class SdlInputSource final : public InputSource {
   // hidden, so that its state and a quit are still seen).
   void pump();
   bool quitSeen() const { return quitSeen_; }
+  // How many input events the last poll() handed out.
+  size_t eventsInLastPoll() const { return lastPollCount_; }
   // Drops pending pointer and key input (after a pause), keeping a quit.
   void dropPendingInput();
 
@@ -32,6 +34,7 @@ class SdlInputSource final : public InputSource {
   SdlWindow& window_;
   std::vector<InputEvent> pending_;
   bool quitSeen_ = false;
+  size_t lastPollCount_ = 0;
 };
 
 // Switches off SDL's touch-to-mouse and mouse-to-touch translations; call before the window

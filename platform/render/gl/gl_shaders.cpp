@@ -31,7 +31,6 @@ uniform int uUseTexture;
 uniform sampler2D uTexture;
 uniform int uUseShadows;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 uniform float uShadowStrength;
 uniform vec3 uLightDirection;  // where the light travels
 uniform vec3 uLightColor;
@@ -49,12 +48,8 @@ void main() {
     vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
     if (p.z < 1.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0) {
       float bias = 0.0015 + 0.003 * (1.0 - direct);
-      float sum = 0.0;
-      sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
-      sum += texture(uShadowMap, vec3(p.xy + vec2( 0.5, -0.5) * uShadowTexel, p.z - bias));
-      sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5,  0.5) * uShadowTexel, p.z - bias));
-      sum += texture(uShadowMap, vec3(p.xy + vec2( 0.5,  0.5) * uShadowTexel, p.z - bias));
-      lit = sum * 0.25;
+      // One comparison with linear filtering: the driver blends the 2 x 2 nearest texels.
+      lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
     }
   }
   float shade = 1.0 - uShadowStrength * (1.0 - lit);
@@ -97,11 +92,12 @@ layout(location = 0) in vec2 aCorner;  // 0..1
 uniform vec4 uRect;                    // min.xy, max.xy in drawable pixels
 uniform vec2 uScreen;
 uniform vec4 uUvRect;                  // u0, v0 (top), u1, v1 (bottom)
+uniform float uDepth;                  // -1 near .. 1 far; the background sits at the far end
 out vec2 vUv;
 void main() {
   vec2 p = mix(uRect.xy, uRect.zw, aCorner);
   vUv = vec2(mix(uUvRect.x, uUvRect.z, aCorner.x), mix(uUvRect.w, uUvRect.y, aCorner.y));
-  gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(p / uScreen * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 
