@@ -14,6 +14,7 @@ void registerAllScenes(SceneRegistry& registry) {
   registry.add("path", buildPathScene);
   registry.add("demo", buildDemoScene);
   registry.add("demo-still", buildStillDemoScene);
+  registry.add("demo-push", buildPushedDemoScene);
   registry.add("conventions", buildConventionsScene);
 }
 

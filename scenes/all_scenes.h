@@ -4,7 +4,7 @@
 namespace tg {
 
 // Every scene of the program: "launcher", "tower", "path", "demo", "demo-still" (the demo
-// with its motion paused) and "conventions" (a still picture of the world conventions).
+// with its motion paused), "demo-push" (the demo pushed after a second) and "conventions" (a still picture of the world conventions).
 void registerAllScenes(SceneRegistry& registry);
 
 }  // namespace tg

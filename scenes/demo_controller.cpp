@@ -29,6 +29,10 @@ void DemoController::placeBall() {
 
 void DemoController::onFrame() {
   if (paused_) return;
+  if (!pushed_ && pushAtSeconds >= 0 && time().gameSeconds >= pushAtSeconds) {
+    pushed_ = true;
+    pushTower();
+  }
   angle_ += orbitSpeedRadians * time().frameSeconds;
   placeBall();
   if (time().gameSeconds >= nextBurstSeconds_) {

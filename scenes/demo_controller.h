@@ -21,6 +21,7 @@ class DemoController : public BehaviourOf<DemoController> {
   float orbitSpeedRadians = 1.2f;
   double burstPeriodSeconds = 1.25;
   bool startPaused = false;
+  double pushAtSeconds = -1;  // game time of an automatic push; negative: none
 
   bool paused() const { return paused_; }
   void setPaused(bool paused);
@@ -37,6 +38,7 @@ class DemoController : public BehaviourOf<DemoController> {
   bool paused_ = false;
   double angle_ = 0;
   double nextBurstSeconds_ = 0.25;
+  bool pushed_ = false;
 };
 
 }  // namespace tg

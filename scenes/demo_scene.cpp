@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kDemoFloors = 26;
 
-void build(Scene& scene, bool paused) {
+void build(Scene& scene, bool paused, double pushAtSeconds) {
   GameObject& cam = scene.create("Main Camera");
   cam.setTag("MainCamera");
   cam.transform().setPosition({14, 12, -15});
@@ -74,6 +74,7 @@ void build(Scene& scene, bool paused) {
   c.towerBlockScale = tower.blockScale;
   c.floors = kDemoFloors;
   c.startPaused = paused;
+  c.pushAtSeconds = pushAtSeconds;
 
   buildDemoPanel(scene, c);
 #ifdef TG_HAS_DEMO_ADS_PANEL
@@ -83,7 +84,8 @@ void build(Scene& scene, bool paused) {
 
 }  // namespace
 
-void buildDemoScene(Scene& scene) { build(scene, false); }
-void buildStillDemoScene(Scene& scene) { build(scene, true); }
+void buildDemoScene(Scene& scene) { build(scene, false, -1); }
+void buildStillDemoScene(Scene& scene) { build(scene, true, -1); }
+void buildPushedDemoScene(Scene& scene) { build(scene, false, 1.0); }
 
 }  // namespace tg

@@ -9,5 +9,7 @@ namespace tg {
 void buildDemoScene(Scene& scene);
 // The same scene with its motion paused from the start (for the idle measurements).
 void buildStillDemoScene(Scene& scene);
+// The same scene pushed by itself after one second of game time (to watch the tower fall).
+void buildPushedDemoScene(Scene& scene);
 
 }  // namespace tg
