@@ -7,20 +7,27 @@
 #include "core/frame_loop.h"
 #include "core/input_source.h"
 #include "core/overlay.h"
+#include "core/scripted_input.h"
 #include "demo_controller.h"
 #include "render/headless_renderer.h"
 #include "render/mesh_renderer.h"
+#include "ui/rect_transform.h"
+#include "ui/ui_elements.h"
 
 namespace tg {
 namespace {
 
 struct DemoRun {
-  explicit DemoRun(const char* name) {
+  explicit DemoRun(const char* name, InputSource* source = nullptr) {
     resetOverlayScene();
     registerAllScenes(registry);
     scene = registry.load(name, SceneSettings{name, 1080, 1920});
-    loop = std::make_unique<FrameLoop>(*scene, clock, input);
+    loop = std::make_unique<FrameLoop>(*scene, clock, source ? *source : input);
     loop->setRenderer(&renderer);
+  }
+  Vec2 centreOf(const char* name) const {
+    const ScreenRect r = scene->findByName(name)->get<RectTransform>()->screenRect(scene->screenSize());
+    return (r.min + r.max) * 0.5f;
   }
   float highestBlock() const {
     float top = -1e9f;
@@ -56,6 +63,31 @@ TEST(DemoScene, TowerStandsTrailAndBurstsShowAndAPushBringsItDown) {
   run.scene->findByName("Demo controller")->get<DemoController>()->pushTower();
   run.loop->runFrames(300);
   EXPECT_LT(run.highestBlock(), top - 3) << "pushed, the tower falls";
+}
+
+TEST(DemoScene, ThePanelsControlsDriveTheDemo) {
+  // Coordinates come from the layout on a 1080 x 1920 screen; the script taps in real time.
+  ScriptedInput script;
+  DemoRun probe("demo");
+  const Vec2 locked = probe.centreOf("Locked"), pause = probe.centreOf("Pause toggle"), push = probe.centreOf("Push");
+  script.tap(0.5, locked).tap(1.0, pause).tap(1.5, pause).tap(2.0, push, Input::kMouseFingerId);
+  DemoRun run("demo", &script);
+  auto* controller = run.scene->findByName("Demo controller")->get<DemoController>();
+  const float top = run.highestBlock();
+  run.loop->runFrames(45);  // 0.75 s: the locked button was tapped
+  EXPECT_NEAR(run.highestBlock(), top, 0.05f) << "the locked button does nothing";
+  EXPECT_FALSE(controller->paused());
+  run.loop->runFrames(30);  // 1.25 s
+  EXPECT_TRUE(controller->paused()) << "the toggle paused the demo";
+  EXPECT_TRUE(run.scene->findByName("Pause toggle")->get<Toggle>()->isOn());
+  EXPECT_TRUE(run.scene->findByName("Check")->activeSelf()) << "the toggle shows its state";
+  const uint64_t built = run.renderer.framesBuilt();
+  run.loop->runFrames(10);
+  EXPECT_EQ(run.renderer.framesBuilt(), built) << "paused: nothing to draw";
+  run.loop->runFrames(20);  // 1.75 s
+  EXPECT_FALSE(controller->paused());
+  run.loop->runFrames(300);  // the push at 2 s, with the mouse
+  EXPECT_LT(run.highestBlock(), top - 3) << "the push button blew the tower over";
 }
 
 TEST(DemoScene, PausedDemoBuildsNoNewFrames) {
