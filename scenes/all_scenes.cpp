@@ -1,5 +1,6 @@
 #include "all_scenes.h"
 
+#include "ads_demo_scene.h"
 #include "conventions_scene.h"
 #include "demo_scene.h"
 #include "launcher_scene.h"
@@ -16,6 +17,7 @@ void registerAllScenes(SceneRegistry& registry) {
   registry.add("demo-still", buildStillDemoScene);
   registry.add("demo-push", buildPushedDemoScene);
   registry.add("conventions", buildConventionsScene);
+  registry.add("adsdemo", buildAdsDemoScene);
 }
 
 }  // namespace tg

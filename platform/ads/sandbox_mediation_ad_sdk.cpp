@@ -187,7 +187,7 @@ void SandboxMediationAdSdk::displayBanner() {
       std::lock_guard lock(self.mutex_);
       if (!self.bannerWanted_) return;
     }
-    if (!self.bannerStrip_) self.bannerStrip_ = openSandboxBanner("Banner - sandbox test ad (mediation network)");
+    if (!self.bannerStrip_) self.bannerStrip_ = openSandboxBanner("Test banner - sandbox, mediation network");
   });
 }
 

@@ -46,7 +46,7 @@ Label& text(GameObject& o, std::string value, float fontSize, Color color, bool 
   return label;
 }
 
-constexpr Color kScreen{0.06f, 0.07f, 0.10f, 0.97f};
+constexpr Color kScreen{0.06f, 0.07f, 0.10f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDim{0.70f, 0.72f, 0.78f, 1};
 
@@ -72,10 +72,10 @@ ObjectRef openSandboxFullScreenAd(const SandboxFullScreenLook& look,
        true);
   Label& status = text(box(scene, "Status", &root, {0.5f, 0.25f}, {0, 0}, {1000, 100}), "", 56, kWhite);
 
-  GameObject& closeObject = box(scene, "Close", &root, {0.5f, 0.12f}, {0, 0}, {420, 140});
+  GameObject& closeObject = box(scene, "Close", &root, {0.5f, 0.12f}, {0, 0}, {560, 140});
   closeObject.add<Image>().setColor(Color{0.85f, 0.25f, 0.25f, 1});
   Button& closeButton = closeObject.add<Button>();
-  Label& closeText = text(box(scene, "CloseText", &closeObject, {0.5f, 0.5f}, {0, 0}, {400, 120}),
+  Label& closeText = text(box(scene, "CloseText", &closeObject, {0.5f, 0.5f}, {0, 0}, {540, 120}),
                           "Close", 56, kWhite, true);
 
   SandboxFullScreenAd& ad = root.add<SandboxFullScreenAd>();
@@ -110,7 +110,7 @@ ObjectRef openSandboxBanner(const std::string& bannerText) {
   strip.add<Image>().setColor(Color{0.98f, 0.80f, 0.22f, 1});
   GameObject& label = scene.create("BannerText", &strip);
   label.add<RectTransform>().stretch(10);
-  text(label, bannerText, 46, Color{0.12f, 0.10f, 0.05f, 1}, true);
+  text(label, bannerText, 42, Color{0.12f, 0.10f, 0.05f, 1}, true);
   return ObjectRef(&strip);
 }
 

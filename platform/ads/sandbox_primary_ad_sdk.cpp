@@ -224,7 +224,7 @@ class SandboxBanner final : public PrimaryBanner, public std::enable_shared_from
       std::lock_guard lock(mutex_);
       if (state_ != AdState::Loaded) return;
     }
-    if (!strip_) strip_ = openSandboxBanner("Banner - sandbox test ad (primary network)");
+    if (!strip_) strip_ = openSandboxBanner("Test banner - sandbox, primary network");
   }
 
   std::shared_ptr<SandboxContext> context_;
