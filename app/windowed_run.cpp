@@ -26,6 +26,7 @@ SceneSettings sceneSettingsFor(const std::string& name, const SdlWindow& window)
 }  // namespace
 
 int runWindowed(const AppOptions& options, const Settings& settings, const SceneRegistry& registry) {
+  if (options.frames == 0 && options.screenshot.empty()) return 0;
   disableSdlPointerTranslation();
   std::string error;
   WindowSettings windowSettings;

@@ -155,7 +155,10 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
     g.shadow.use();
     for (const DrawItem& d : f.shadowCasterItems) {
       g.shadow.set("uLightModelViewProjection", lightVP * d.world);
+      const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0;
+      if (mirrored) glFrontFace(GL_CW);
       g.meshes.draw(d.mesh);
+      if (mirrored) glFrontFace(GL_CCW);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -196,7 +199,7 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
     g.lit.use();
     g.lit.set("uViewProjection", f.viewProjection);
     g.lit.set("uLightViewProjection", lightVP);
-    g.lit.set("uLightDirection", f.light.direction);
+    g.lit.set("uLightDirection", glm::normalize(f.light.direction));
     g.lit.set("uLightColor", Vec3(f.light.color.r, f.light.color.g, f.light.color.b) * f.light.intensity);
     g.lit.set("uAmbient", Vec3(f.light.ambient.r, f.light.ambient.g, f.light.ambient.b));
     g.lit.set("uShadowStrength", f.light.shadowStrength);
@@ -217,7 +220,11 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
       g.lit.set("uColor", m.color());
       g.lit.set("uUseTexture", tex ? 1 : 0);
       if (tex) glBindTexture(GL_TEXTURE_2D, tex);
+      // A mirrored placement (a negative scale) turns the winding around.
+      const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0;
+      if (mirrored) glFrontFace(GL_CW);
       g.meshes.draw(d.mesh);
+      if (mirrored) glFrontFace(GL_CCW);
     };
     glDisable(GL_BLEND);
     for (const DrawItem& d : f.opaque) drawItem(d);
