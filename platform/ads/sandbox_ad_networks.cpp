@@ -11,4 +11,9 @@ void installSandboxAdNetworksIfMissing(const Settings& settings) {
   if (!mediationAdSdk()) setMediationAdSdk(SandboxMediationAdSdk::create(sandbox));
 }
 
+void uninstallAdNetworks() {
+  setPrimaryAdSdk(nullptr);
+  setMediationAdSdk(nullptr);
+}
+
 }  // namespace tg

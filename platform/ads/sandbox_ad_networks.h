@@ -8,4 +8,8 @@ struct Settings;
 
 void installSandboxAdNetworksIfMissing(const Settings& settings);
 
+// Removes the installed networks and waits for their threads to end. The program calls this
+// before it lets go of the platform services, since network threads write preferences.
+void uninstallAdNetworks();
+
 }  // namespace tg
