@@ -30,7 +30,10 @@ class SandboxTest : public AdServicesTest {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
-  SandboxTest() { setPrimaryAdSdk(nullptr), setMediationAdSdk(nullptr); }
+  SandboxTest() {
+    setPrimaryAdSdk(nullptr);
+    setMediationAdSdk(nullptr);
+  }
   ~SandboxTest() override {
     // The networks join their threads before the platform doubles go.
     setPrimaryAdSdk(nullptr);
