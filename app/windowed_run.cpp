@@ -37,8 +37,8 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     std::fprintf(stderr, "teeterglide: %s (use --headless to run without a window)\n", error.c_str());
     return 1;
   }
-  GlRenderer renderer(GlRendererSettings{settings.shadowMapSizePixels});
-  if (!renderer.initialise(&error)) {
+  auto renderer = std::make_unique<GlRenderer>(GlRendererSettings{settings.shadowMapSizePixels});
+  if (!renderer->initialise(&error)) {
     std::fprintf(stderr, "teeterglide: the renderer cannot start: %s\n", error.c_str());
     return 1;
   }
@@ -54,7 +54,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
   SdlInputSource input(*window);
   const FrameLoopSettings loopSettings{settings.physicsTickSeconds, 8, settings.maxFrameSeconds};
   auto loop = std::make_unique<FrameLoop>(*scene, clock, input, loopSettings);
-  loop->setRenderer(&renderer);
+  loop->setRenderer(renderer.get());
   FramePacerSettings pacing;
   pacing.framesPerSecond = settings.frameRateCap;
   FramePacer pacer(pacing);
@@ -67,11 +67,11 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
       input.pump();
       input.dropPendingInput();
     }
-    if (window->takeExposed()) renderer.invalidate();
+    if (window->takeExposed()) renderer->invalidate();
     const Vec2 drawable = window->drawableSize();
     scene->setScreenSize(int(drawable.x), int(drawable.y));
     const bool shootThisFrame = !options.screenshot.empty() && frame == std::max(options.frames, 1);
-    if (shootThisFrame) renderer.invalidate();
+    if (shootThisFrame) renderer->invalidate();
     loop->runFrame();
 
     if (shootThisFrame) {
@@ -82,7 +82,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
       }
       break;
     }
-    if (renderer.drewLastCall()) window->present();
+    if (renderer->drewLastCall()) window->present();
     if (loop->input().quitRequested()) break;
     if (options.frames >= 0 && frame >= options.frames) break;
 
@@ -92,19 +92,22 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
         loop.reset();
         scene = std::move(replacement);
         loop = std::make_unique<FrameLoop>(*scene, clock, input, loopSettings);
-        loop->setRenderer(&renderer);
-        renderer.invalidate();
+        loop->setRenderer(renderer.get());
+        renderer->invalidate();
       } else {
         std::fprintf(stderr, "teeterglide: a scene asked for '%s', which does not exist\n", next.c_str());
         scene->requestLoad("");
       }
     }
-    pacer.frameDone(renderer.drewLastCall() || input.eventsInLastPoll() > 0);
+    pacer.frameDone(renderer->drewLastCall() || input.eventsInLastPoll() > 0);
     pacer.waitForNextFrame([](int ms) { SDL_WaitEventTimeout(nullptr, ms); });
   }
   loop.reset();
   scene.reset();
   closeAudioDevice();
+  renderer.reset();  // its GL objects go while the context still exists
+  window.reset();
+  SDL_Quit();
   return exitCode;
 }
 

@@ -50,8 +50,12 @@ ProgramResult runTeeterglide(const std::vector<std::string>& args) { return runP
 
 ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args) {
   // The test runner points SDL at its dummy drivers; the program under Xvfb needs the real
-  // X11 one, and no sound card exists there.
-  return runProgram({"env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "xvfb-run", "-a", "-s",
+  // X11 one, and no sound card exists there. The system's D-Bus and Mesa libraries keep a
+  // few allocations to the end, which a leak-checking build would report as the program's:
+  // leaks are checked in the headless runs instead.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+  return runProgram({"env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", asanOptions, "xvfb-run", "-a", "-s",
                      "-screen 0 1280x1024x24"},
                     args);
 }
