@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 
+#include "core/math.h"
 #include "run_program.h"
 
 namespace tg {
@@ -120,9 +121,11 @@ TEST_F(WindowScreenshot, DemoShowsSkyGradientTowerGroundAndPanel) {
   EXPECT_GT(wood.count, 20000);
   EXPECT_NEAR(wood.x, 0.45f, 0.12f);
   EXPECT_NEAR(wood.y, 0.5f, 0.15f);
-  // Shadow: the ground right of the tower's foot is darker than open ground.
-  const uint8_t* shade = pixel(0.8f, 0.68f);
-  EXPECT_LT(shade[1] + 25, ground[1]) << "the tower casts its shadow";
+  // Shadow: the ground right of the tower's foot is darker than open ground (most of three
+  // spots, in case the moving ball or a burst passes over one).
+  int shaded = 0;
+  for (Vec2 at : {Vec2{0.72f, 0.70f}, Vec2{0.85f, 0.665f}, Vec2{0.95f, 0.635f}}) shaded += pixel(at.x, at.y)[1] + 25 < ground[1];
+  EXPECT_GE(shaded, 2) << "the tower casts its shadow";
 }
 
 }  // namespace
