@@ -13,10 +13,13 @@ struct PhysicsSettings {
   // The frame loop's fixed tick (game seconds); kept here so that one struct describes the
   // whole tuning. The world steps whatever tick the loop hands it.
   double tickSeconds = 0.02;
-  // World steps per tick while bodies move. 1 is enough for the tower when its blocks have a
-  // small gap between them; more costs CPU roughly in proportion.
-  int subSteps = 1;
-  int solverIterations = 20;
+  // World steps per tick from the moment bodies arrive or something moves faster than
+  // subStepAboveSpeed (units per second, rotation counted at a body's rim) until every body
+  // sleeps again. A freshly built tower settles without sinking only with the finer step; a
+  // calm awake tower (a block being dragged out) keeps a single step per tick.
+  int subSteps = 4;
+  float subStepAboveSpeed = 0.4f;
+  int solverIterations = 16;
   // Share of last step's contact impulses the solver starts from, and of the overlap it
   // removes per step.
   float warmStartingFactor = 0.85f;
@@ -29,9 +32,11 @@ struct PhysicsSettings {
   // Rounding of box corners inside the box (world units), kept below 20% of the smallest
   // half size of a box.
   float collisionMarginUnits = 0.02f;
-  // A pair counts as touching while any contact point is closer than this (negative =
-  // overlapping). Points are kept a little beyond it, so touching does not flicker.
+  // A contact begins when a point of a pair comes closer than touchingDistanceUnits
+  // (negative = overlapping) and ends when none is within keepTouchingDistanceUnits, so a
+  // block landing with a tiny bounce reports one contact, not three.
   float touchingDistanceUnits = 0.01f;
+  float keepTouchingDistanceUnits = 0.02f;
   // Used by colliders that set no friction or restitution of their own. Two colliders
   // combine by the mean of their values.
   float defaultFriction = 0.6f;

@@ -62,7 +62,10 @@ void PhysicsWorld::fixedStep(double seconds) {
     bullet_->step(seconds);
     bullet_->writeBackPlacements();
     bullet_->takeStructureChanged();
-    ledger_->update(bullet_->touchingPairs(), &resolveSerial, bullet_.get());
+    const PhysicsSettings& s = bullet_->settings();
+    ledger_->update(bullet_->touchingPairs(s.touchingDistanceUnits),
+                    bullet_->touchingPairs(std::max(s.keepTouchingDistanceUnits, s.touchingDistanceUnits)),
+                    &resolveSerial, bullet_.get());
   } else {
     ++idleTicks_;
   }

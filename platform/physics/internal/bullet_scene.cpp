@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstdlib>
-
-#include <BulletDynamics/ConstraintSolver/btNNCGConstraintSolver.h>
 
 #include "core/game_object.h"
 #include "physics/box_collider.h"
@@ -51,7 +48,6 @@ void configureSolver(btDiscreteDynamicsWorld& world, const PhysicsSettings& s) {
   // Friction anchored in a cached direction keeps resting blocks from creeping.
   info.m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS |
                       SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
-  if (const char* m = std::getenv("TG_MODE")) info.m_solverMode = std::atoi(m);
   info.m_warmstartingFactor = btScalar(s.warmStartingFactor);
   info.m_splitImpulse = true;
   info.m_erp = btScalar(s.contactErp);
@@ -69,8 +65,7 @@ BulletScene::BulletScene(const PhysicsSettings& settings) : settings_(settings) 
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
-  if (std::getenv("TG_NNCG")) solver_ = std::make_unique<btNNCGConstraintSolver>();
-  else solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      config_.get());
   // Sleeping bodies and statics keep their bounds; moved ones are updated one by one.
@@ -231,6 +226,7 @@ void BulletScene::rebuild(Entry& e, GameObject& o, const ShapeKey& key) {
   e.seenVersion = o.transform().version();
   wakePartners(e);
   structureChanged_ = true;
+  if (key.kind == BodyKind::Dynamic) addedBodies_ = true;
 }
 
 void BulletScene::applyMotionProperties(Entry& e) {
@@ -322,6 +318,23 @@ void BulletScene::takeOverPlacements() {
   }
 }
 
+bool BulletScene::moving() const {
+  if (addedBodies_) return true;
+  const btScalar limit = btScalar(settings_.subStepAboveSpeed);
+  const btScalar limit2 = limit * limit;
+  for (const auto& e : entries_) {
+    // A body that touches nothing needs no accuracy (a freed block falling out of the game).
+    if (!e->rb || e->key.kind != BodyKind::Dynamic || !e->rb->isActive() || !e->key.touches) continue;
+    // Angular speed counts at the rim: radians per second times the body's half size.
+    btVector3 lo, hi;
+    e->rb->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btScalar reach = (hi - lo).length() * btScalar(0.5);
+    if (e->rb->getLinearVelocity().length2() > limit2) return true;
+    if (e->rb->getAngularVelocity().length2() * reach * reach > limit2) return true;
+  }
+  return false;
+}
+
 bool BulletScene::hasWork() const {
   if (structureChanged_) return true;
   for (const auto& e : entries_)
@@ -332,11 +345,37 @@ bool BulletScene::hasWork() const {
 void BulletScene::step(double seconds) {
   if (!(seconds > 0)) return;
   gDeactivationTime = btScalar(std::max(settings_.sleepAfterSeconds, 0.0f));
-  const int n = std::clamp(settings_.subSteps, 1, 64);
+  // Fine steps from the moment something moves (or arrives) until everything sleeps again:
+  // switching back and forth while a stack settles would shake it.
+  if (moving()) fineSteps_ = true;
+  addedBodies_ = false;
+  const int n = fineSteps_ ? std::clamp(settings_.subSteps, 1, 64) : 1;
   const btScalar dt = btScalar(seconds / n);
+  if (lastStepSeconds_ > 0 && dt != lastStepSeconds_) rescaleWarmStart(dt / lastStepSeconds_);
+  lastStepSeconds_ = dt;
   for (int i = 0; i < n; ++i) {
     world_->stepSimulation(dt, 0, dt);
     ++worldSteps_;
+  }
+  bool awake = false;
+  for (const auto& e : entries_)
+    if (e->rb && e->key.kind == BodyKind::Dynamic && e->rb->isActive()) awake = true;
+  if (!awake) fineSteps_ = false;
+}
+
+// The solver starts each step from the impulses of the last one. They scale with the step's
+// length, so a change of step length scales them too; left as they were, a step four times
+// shorter would start with four times the push a resting stack needs and throw it apart.
+void BulletScene::rescaleWarmStart(btScalar ratio) {
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      btManifoldPoint& p = m->getContactPoint(j);
+      p.m_appliedImpulse *= ratio;
+      p.m_appliedImpulseLateral1 *= ratio;
+      p.m_appliedImpulseLateral2 *= ratio;
+    }
   }
 }
 
@@ -355,9 +394,9 @@ void BulletScene::writeBackPlacements() {
   }
 }
 
-std::vector<uint64_t> BulletScene::touchingPairs() const {
+std::vector<uint64_t> BulletScene::touchingPairs(float withinUnits) const {
   std::vector<uint64_t> out;
-  const btScalar limit = btScalar(settings_.touchingDistanceUnits);
+  const btScalar limit = btScalar(withinUnits);
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);

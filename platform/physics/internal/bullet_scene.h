@@ -79,11 +79,13 @@ class BulletScene {
   void takeOverPlacements();
   // Something is awake or changed, so the next tick has work.
   bool hasWork() const;
+  // A body moves faster than the sub-step speed, or bodies were just added.
+  bool moving() const;
   void step(double seconds);
   // Moved bodies write their placement back to their objects.
   void writeBackPlacements();
   // Touching pairs as (low serial << 32 | high serial), sorted, no duplicates.
-  std::vector<uint64_t> touchingPairs() const;
+  std::vector<uint64_t> touchingPairs(float withinUnits) const;
   // Structural change (add, remove, disable) since the last call.
   bool takeStructureChanged();
 
@@ -103,6 +105,7 @@ class BulletScene {
   void rebuild(Entry& e, GameObject& o, const ShapeKey& key);
   void removeFromWorld(Entry& e);
   btTransform bodyPlacement(const GameObject& o, Vec3 offset) const;
+  void rescaleWarmStart(btScalar ratio);
 
   PhysicsSettings settings_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -115,6 +118,9 @@ class BulletScene {
   std::unordered_map<uint32_t, Entry*> bySerial_;
   uint32_t nextSerial_ = 1;
   bool structureChanged_ = false;
+  bool addedBodies_ = false;
+  bool fineSteps_ = false;
+  btScalar lastStepSeconds_ = 0;
   uint64_t worldSteps_ = 0;
 };
 

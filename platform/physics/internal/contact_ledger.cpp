@@ -35,10 +35,12 @@ void ContactLedger::reportEnd(const Pair& p) {
   toBehaviours(b, [&](Behaviour& h) { h.onContactEnd(*a); });
 }
 
-void ContactLedger::update(const std::vector<uint64_t>& touching, Resolve resolve, void* context) {
+void ContactLedger::update(const std::vector<uint64_t>& touching, const std::vector<uint64_t>& kept,
+                           Resolve resolve, void* context) {
   std::vector<Pair> ended;
   for (auto it = open_.begin(); it != open_.end();) {
-    if (!std::binary_search(touching.begin(), touching.end(), it->first)) {
+    if (!std::binary_search(kept.begin(), kept.end(), it->first) &&
+        !std::binary_search(touching.begin(), touching.end(), it->first)) {
       ended.push_back(it->second);
       it = open_.erase(it);
     } else {

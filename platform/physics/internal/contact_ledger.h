@@ -18,9 +18,10 @@ class ContactLedger {
   // Resolves a serial to its object (null when it has none).
   using Resolve = ObjectRef (*)(void* context, uint32_t serial);
 
-  // Closes pairs not in `touching` and opens the new ones, then reports: ends first, then
-  // begins, each in pair order.
-  void update(const std::vector<uint64_t>& touching, Resolve resolve, void* context);
+  // Closes open pairs not in `kept`, opens the pairs of `touching` not yet open, then
+  // reports: ends first, then begins, each in pair order. Both lists are sorted.
+  void update(const std::vector<uint64_t>& touching, const std::vector<uint64_t>& kept, Resolve resolve,
+              void* context);
   // Closes every pair of `serial` at once (its object is being destroyed) and reports.
   void closeAllOf(uint32_t serial);
   int openCount() const { return static_cast<int>(open_.size()); }
