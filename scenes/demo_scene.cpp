@@ -1,6 +1,7 @@
 #include "demo_scene.h"
 
 #include "core/camera.h"
+#include "demo_ads_panel.h"
 #include "demo_controller.h"
 #include "demo_panel.h"
 #include "demo_tower.h"
@@ -9,10 +10,6 @@
 #include "render/mesh_renderer.h"
 #include "render/particle_burst.h"
 #include "render/trail_renderer.h"
-#if __has_include("demo_ads_panel.h")
-#include "demo_ads_panel.h"
-#define TG_HAS_DEMO_ADS_PANEL 1
-#endif
 
 namespace tg {
 
@@ -77,9 +74,7 @@ void build(Scene& scene, bool paused, double pushAtSeconds) {
   c.pushAtSeconds = pushAtSeconds;
 
   buildDemoPanel(scene, c);
-#ifdef TG_HAS_DEMO_ADS_PANEL
   buildDemoAdsPanel(scene);
-#endif
 }
 
 }  // namespace

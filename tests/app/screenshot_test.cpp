@@ -121,11 +121,12 @@ TEST_F(WindowScreenshot, DemoShowsSkyGradientTowerGroundAndPanel) {
   EXPECT_GT(wood.count, 20000);
   EXPECT_NEAR(wood.x, 0.45f, 0.12f);
   EXPECT_NEAR(wood.y, 0.5f, 0.15f);
-  // Shadow: the ground right of the tower's foot is darker than open ground (most of three
+  // Shadow: the ground right of the tower's foot is darker than open ground (most of five
   // spots, in case the moving ball or a burst passes over one).
   int shaded = 0;
-  for (Vec2 at : {Vec2{0.72f, 0.70f}, Vec2{0.85f, 0.665f}, Vec2{0.95f, 0.635f}}) shaded += pixel(at.x, at.y)[1] + 25 < ground[1];
-  EXPECT_GE(shaded, 2) << "the tower casts its shadow";
+  for (Vec2 at : {Vec2{0.75f, 0.675f}, Vec2{0.80f, 0.665f}, Vec2{0.85f, 0.65f}, Vec2{0.95f, 0.63f}, Vec2{0.95f, 0.66f}})
+    shaded += pixel(at.x, at.y)[1] + 25 < ground[1];
+  EXPECT_GE(shaded, 3) << "the tower casts its shadow";
 }
 
 }  // namespace
