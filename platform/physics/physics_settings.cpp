@@ -9,6 +9,16 @@ PhysicsSettings physicsSettingsFrom(const Settings& s) {
   p.tickSeconds = s.physicsTickSeconds;
   p.subSteps = s.physicsSubSteps;
   p.solverIterations = s.solverIterations;
+  p.subStepAboveSpeed = float(s.physicsSubStepAboveSpeed);
+  p.collisionMarginUnits = float(s.physicsCollisionMarginUnits);
+  p.touchingDistanceUnits = float(s.physicsTouchingDistanceUnits);
+  p.keepTouchingDistanceUnits = float(s.physicsKeepTouchingDistanceUnits);
+  p.defaultFriction = float(s.physicsDefaultFriction);
+  p.linearDampingPerSecond = float(s.physicsLinearDampingPerSecond);
+  p.angularDampingPerSecond = float(s.physicsAngularDampingPerSecond);
+  p.sleepLinearSpeed = float(s.physicsSleepLinearSpeed);
+  p.sleepAngularSpeedRadians = float(s.physicsSleepAngularSpeedRadians);
+  p.sleepAfterSeconds = float(s.physicsSleepAfterSeconds);
   return p;
 }
 

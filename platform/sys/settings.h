@@ -33,13 +33,24 @@ struct Settings {
   int shadowMapSizePixels = 2048;
   // Physics.
   double physicsTickSeconds = 0.02;
-  int physicsSubSteps = 1;
-  int solverIterations = 10;
-  double blockFriction = 0.5;
+  int physicsSubSteps = 4;
+  int solverIterations = 16;
+  double blockFriction = 0.8;
   double blockRestitution = 0.0;
   // Frame loop.
   double maxFrameSeconds = 0.1;
   int frameRateCap = 60;
+  // Physics tuning (platform/physics/physics_settings.h says what each does).
+  double physicsSubStepAboveSpeed = 0.4;
+  double physicsCollisionMarginUnits = 0.02;
+  double physicsTouchingDistanceUnits = 0.01;
+  double physicsKeepTouchingDistanceUnits = 0.02;
+  double physicsDefaultFriction = 0.6;
+  double physicsLinearDampingPerSecond = 0.05;
+  double physicsAngularDampingPerSecond = 0.1;
+  double physicsSleepLinearSpeed = 0.08;
+  double physicsSleepAngularSpeedRadians = 0.1;
+  double physicsSleepAfterSeconds = 0.5;
 };
 
 // Sets the field called name (as written above) from text. Numbers must be
