@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ads/sandbox_ad_networks.h"
 #include "all_scenes.h"
 #include "app_options.h"
 #include "platform_startup.h"
@@ -50,5 +51,9 @@ int main(int argc, char** argv) {
   }
   if (!notice.empty()) std::fprintf(stderr, "teeterglide: %s\n", notice.c_str());
   const Settings& active = running->settings;
-  return options->headless ? runHeadless(*options, active, registry) : runWindowed(*options, active, registry);
+  installSandboxAdNetworksIfMissing(active);
+  const int code = options->headless ? runHeadless(*options, active, registry) : runWindowed(*options, active, registry);
+  // The networks' threads write preferences: they end before the store closes.
+  uninstallAdNetworks();
+  return code;
 }
