@@ -20,8 +20,9 @@ constexpr int kDemoFloors = 26;
 void build(Scene& scene, bool paused, double pushAtSeconds) {
   GameObject& cam = scene.create("Main Camera");
   cam.setTag("MainCamera");
-  cam.transform().setPosition({14, 12, -15});
-  cam.transform().lookAt({1, 6.2f, 1});
+  // Far enough back that the whole tower fits between the two panels.
+  cam.transform().setPosition({16.9f, 13.3f, -18.5f});
+  cam.transform().lookAt({1, 4.6f, 1});
   Camera& camera = cam.add<Camera>();
   camera.fieldOfViewDegrees = 60;
   camera.background = Color{0.45f, 0.6f, 0.8f, 1};

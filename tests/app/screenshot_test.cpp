@@ -109,7 +109,7 @@ TEST_F(WindowScreenshot, DemoShowsSkyGradientTowerGroundAndPanel) {
   EXPECT_LT(panel[0] + panel[1] + panel[2], 200) << "panel";
   // Sky above the horizon: blue, lighter further down (the gradient).
   const uint8_t* skyHigh = pixel(0.05f, 0.22f);
-  const uint8_t* skyLow = pixel(0.05f, 0.44f);
+  const uint8_t* skyLow = pixel(0.05f, 0.40f);
   EXPECT_GT(skyHigh[2], skyHigh[0] + 60) << "blue sky";
   EXPECT_GT(skyLow[0], skyHigh[0] + 40) << "the gradient warms towards the horizon";
   // Ground at the bottom is green.
@@ -124,7 +124,7 @@ TEST_F(WindowScreenshot, DemoShowsSkyGradientTowerGroundAndPanel) {
   // Shadow: the ground right of the tower's foot is darker than open ground (most of five
   // spots, in case the moving ball or a burst passes over one).
   int shaded = 0;
-  for (Vec2 at : {Vec2{0.75f, 0.675f}, Vec2{0.80f, 0.665f}, Vec2{0.85f, 0.65f}, Vec2{0.95f, 0.63f}, Vec2{0.95f, 0.66f}})
+  for (Vec2 at : {Vec2{0.64f, 0.62f}, Vec2{0.70f, 0.615f}, Vec2{0.80f, 0.585f}, Vec2{0.90f, 0.57f}, Vec2{0.95f, 0.565f}})
     shaded += pixel(at.x, at.y)[1] + 25 < ground[1];
   EXPECT_GE(shaded, 3) << "the tower casts its shadow";
 }
