@@ -8,16 +8,14 @@
 #include "core/game_object.h"
 #include "core/scene.h"
 #include "render/background_image.h"
+#include "render/gl/gl_interface_pass.h"
 #include "render/gl/gl_program.h"
 #include "render/gl/gl_resources.h"
 #include "render/gl/gl_shaders.h"
 #include "render/headless_renderer.h"
 #include "render/material.h"
-#include "ui/effective_color.h"
+#include "render/shadow_fit.h"
 #include "ui/rect_transform.h"
-#include "ui/text_rasterizer.h"
-#include "ui/ui_elements.h"
-#include "ui/ui_system.h"
 
 namespace tg {
 
@@ -59,77 +57,6 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
   ++framesDrawn_;
 }
 
-namespace {
-
-// The light's view of the shadow casters: an orthographic box around them, seen along the
-// light, deep enough to reach the receivers in view.
-Mat4 lightViewProjection(const RenderFrame& f, const WorldBounds& receivers) {
-  const Vec3 d = f.light.direction;
-  const Quat q = quatLookRotation(d, std::abs(d.y) > 0.95f ? kForward : kUp);
-  const Mat4 view = glm::inverse(glm::mat4_cast(q));
-  Vec3 lo(1e30f), hi(-1e30f);
-  auto extend = [&](const WorldBounds& b, bool depthOnly) {
-    for (int c = 0; c < 8; ++c) {
-      const Vec3 p{(c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y, (c & 4) ? b.max.z : b.min.z};
-      const Vec3 v = Vec3(view * Vec4(p, 1));
-      if (!depthOnly) {
-        lo = glm::min(lo, v);
-        hi = glm::max(hi, v);
-      } else {
-        hi.z = std::max(hi.z, v.z);
-      }
-    }
-  };
-  extend(f.shadowCasters, false);
-  if (!receivers.empty) extend(receivers, true);
-  const float margin = 0.25f;
-  // Our view has z forward; OpenGL's ortho looks down -z.
-  const Mat4 proj = glm::ortho(lo.x - margin, hi.x + margin, lo.y - margin, hi.y + margin, lo.z - margin, hi.z + margin) *
-                    glm::scale(Mat4(1), Vec3(1, 1, -1));
-  return proj * view;
-}
-
-void drawScreenRect(gl::Program& p, gl::MeshBuffers& meshes, ScreenRect r, Color c, GLuint texture, Vec4 uv = {0, 0, 1, 1}) {
-  p.set("uRect", Vec4(r.min.x, r.min.y, r.max.x, r.max.y));
-  p.set("uColor", c);
-  p.set("uUvRect", uv);
-  p.set("uUseTexture", texture ? 1 : 0);
-  if (texture) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-  }
-  meshes.drawScreenQuad();
-}
-
-void drawInterface(Scene& scene, gl::Program& p, gl::MeshBuffers& meshes, gl::TextureCache& textures) {
-  const Vec2 screen = scene.screenSize();
-  for (GameObject* o : scene.system<UiSystem>().drawOrder()) {
-    const RectTransform* rt = o->get<RectTransform>();
-    if (!rt) continue;
-    const ScreenRect r = rt->screenRect(screen);
-    if (const Image* img = o->get<Image>()) {
-      const Color c = effectiveColor(*o);
-      if (c.a > 0) drawScreenRect(p, meshes, r, c, img->picture() ? textures.texture(img->picture()) : 0);
-    }
-    if (const Label* label = o->get<Label>()) {
-      const Color c = effectiveColor(*o);
-      if (c.a <= 0 || label->text().empty()) continue;
-      Picture text = rasterizeLabel(*label, screen);
-      if (!text) continue;
-      // The text keeps its pixel size: aligned in the rectangle, centred vertically.
-      const Vec2 size{float(text->width), float(text->height)};
-      float x = r.min.x;
-      if (label->alignment() == TextAlign::Center) x = (r.min.x + r.max.x - size.x) * 0.5f;
-      if (label->alignment() == TextAlign::Right) x = r.max.x - size.x;
-      const float y = (r.min.y + r.max.y - size.y) * 0.5f;
-      const ScreenRect tr{{std::round(x), std::round(y)}, {std::round(x) + size.x, std::round(y) + size.y}};
-      drawScreenRect(p, meshes, tr, c, textures.texture(text));
-    }
-  }
-}
-
-}  // namespace
-
 void GlRenderer::draw(Scene& scene, Scene* overlay) {
   Gpu& g = *gpu_;
   const RenderFrame& f = frame_;
@@ -142,7 +69,7 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
   if (shadows) {
     WorldBounds receivers;
     for (const DrawItem& d : f.opaque) receivers.add(worldBounds(d.world, meshBounds(d.mesh)));
-    lightVP = lightViewProjection(f, receivers);
+    lightVP = shadowViewProjection(f, receivers);
     g.shadowMap.bindForWriting();
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
@@ -186,7 +113,7 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    drawScreenRect(g.screen, g.meshes, ScreenRect{{0, 0}, {float(w), float(h)}}, f.backgroundImage->color(),
+    gl::drawScreenRect(g.screen, g.meshes, ScreenRect{{0, 0}, {float(w), float(h)}}, f.backgroundImage->color(),
                    pic ? g.textures.texture(pic) : 0);
     g.screen.set("uDepth", 0.0f);
   };
@@ -254,8 +181,8 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   g.screen.use();
-  drawInterface(scene, g.screen, g.meshes, g.textures);
-  if (overlay) drawInterface(*overlay, g.screen, g.meshes, g.textures);
+  gl::drawInterface(scene, g.screen, g.meshes, g.textures);
+  if (overlay) gl::drawInterface(*overlay, g.screen, g.meshes, g.textures);
   glBindVertexArray(0);
   g.textures.collect();
 }

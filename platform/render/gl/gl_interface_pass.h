@@ -1,0 +1,23 @@
+#pragma once
+// Drawing the user interface: every element of a scene in its drawing order, images (colour,
+// picture) and labels (text rasterised at the label's pixel size), dimmed where a control
+// does not accept input. Needs a current context and the screen program in use.
+#include <epoxy/gl.h>
+
+#include "core/math.h"
+#include "render/gl/gl_program.h"
+#include "render/gl/gl_resources.h"
+#include "ui/rect_transform.h"
+
+namespace tg {
+class Scene;
+}
+
+namespace tg::gl {
+
+// One rectangle in drawable pixels, coloured, optionally textured (rows from the top).
+void drawScreenRect(Program& program, MeshBuffers& meshes, ScreenRect rect, Color colour, GLuint texture,
+                    Vec4 uv = {0, 0, 1, 1});
+void drawInterface(Scene& scene, Program& program, MeshBuffers& meshes, TextureCache& textures);
+
+}  // namespace tg::gl
