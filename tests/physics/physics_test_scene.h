@@ -71,21 +71,27 @@ class PhysicsTestScene {
   std::unique_ptr<FrameLoop> loop_;
 };
 
+// Contact reports seen by one object, kept apart from it so that they can be read after the
+// object is gone.
+struct ContactTally {
+  int begins = 0, ends = 0, open = 0, lowest = 0;
+  std::map<std::string, int> beginsWith, endsWith;
+};
+
 // Counts contact reports per other object and remembers the lowest open count it saw.
 class ContactCounter : public BehaviourOf<ContactCounter> {
  public:
-  int begins = 0, ends = 0, open = 0, lowest = 0;
-  std::map<std::string, int> beginsWith, endsWith;
+  std::shared_ptr<ContactTally> tally = std::make_shared<ContactTally>();
   void onContactBegin(GameObject& other) override {
-    ++begins;
-    ++open;
-    ++beginsWith[other.name()];
+    ++tally->begins;
+    ++tally->open;
+    ++tally->beginsWith[other.name()];
   }
   void onContactEnd(GameObject& other) override {
-    ++ends;
-    --open;
-    lowest = std::min(lowest, open);
-    ++endsWith[other.name()];
+    ++tally->ends;
+    --tally->open;
+    tally->lowest = std::min(tally->lowest, tally->open);
+    ++tally->endsWith[other.name()];
   }
 };
 

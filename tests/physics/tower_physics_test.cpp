@@ -37,7 +37,7 @@ class TowerScene : public ::testing::Test {
     DemoTowerSettings s;
     s.floors = floors;
     tower = buildDemoTower(t.scene(), s);
-    groundCount = &tower.ground->add<ContactCounter>();
+    groundCount = tower.ground->add<ContactCounter>().tally;
     start = positions(tower.blocks);
     t.start();
   }
@@ -60,7 +60,7 @@ class TowerScene : public ::testing::Test {
   }
   PhysicsTestScene t{kTowerTimeScale};
   DemoTower tower;
-  ContactCounter* groundCount = nullptr;
+  std::shared_ptr<ContactTally> groundCount;
   std::vector<Vec3> start;
 };
 
