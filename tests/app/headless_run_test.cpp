@@ -60,6 +60,14 @@ TEST(HeadlessRun, AnUnusableDataDirectoryStopsTheProgramWithTheReason) {
   EXPECT_NE(r.errorOutput.find("preferences"), std::string::npos) << r.errorOutput;
 }
 
+TEST(HeadlessRun, ARefusedEnvironmentSettingIsReportedAndTheRunGoesOn) {
+  TempDirectory data;
+  const auto r = test::runProgram({"env", "TEETERGLIDE_SHADOW_MAP_SIZE_PIXELS=huge"},
+                                  {"--headless", "--frames", "2", "--data-dir", data.path()});
+  EXPECT_EQ(r.exitCode, 0) << r.errorOutput;
+  EXPECT_NE(r.errorOutput.find("TEETERGLIDE_SHADOW_MAP_SIZE_PIXELS"), std::string::npos) << r.errorOutput;
+}
+
 TEST(HeadlessRun, PreferencesWrittenInOneRunAreThereInTheNext) {
   // The demo scene's services write their first-start values; a second run opens the same file.
   TempDirectory data;

@@ -95,6 +95,13 @@ TEST_F(WindowScreenshot, ConventionsCameraLookingDownShowsPlusZRightAndMinusXAtT
   EXPECT_NEAR(blue.x, 0.5f, 0.08f);
 }
 
+TEST_F(WindowScreenshot, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  const auto r = test::runTeeterglideUnderXvfb({"--game", "conventions", "--frames", "1", "--screenshot",
+                                                dir.path() + "/no/such/dir/shot.png", "--data-dir", dir.path() + "/data"});
+  EXPECT_EQ(r.exitCode, 1) << r.errorOutput;
+  EXPECT_NE(r.errorOutput.find("shot.png"), std::string::npos) << r.errorOutput;
+}
+
 TEST_F(WindowScreenshot, DemoShowsSkyGradientTowerGroundAndPanel) {
   const Picture p = shoot("demo", 20);
   ASSERT_EQ(p.width, 540);
