@@ -1,5 +1,10 @@
 function(tg_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  # GCC 12 at -O3 reports impossible overlaps inside std::string's own copies (a known false
+  # positive of -Wrestrict in libstdc++); it is not about our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(TG_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
