@@ -148,7 +148,8 @@ void BulletScene::refresh(GameObject& o) {
     bySerial_[e->serial] = e;
     entries_.push_back(std::move(owned));
   }
-  e->collider = o.getAll<Collider>().empty() ? nullptr : o.getAll<Collider>().front();
+  const std::vector<Collider*> colliders = o.getAll<Collider>();
+  e->collider = colliders.empty() ? nullptr : colliders.front();
   e->body = o.get<RigidBody>();
   if (e->rb && key == e->key) {
     applyMotionProperties(*e);
