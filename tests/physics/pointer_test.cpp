@@ -6,6 +6,8 @@
 #include "core/input.h"
 #include "physics/collider_pointer_system.h"
 #include "physics_test_scene.h"
+#include "ui/rect_transform.h"
+#include "ui/ui_elements.h"
 
 namespace tg::testing {
 namespace {
@@ -99,6 +101,21 @@ TEST_F(PointerScene, PressOnUserInterfaceAndPressOnNothingReachNoCollider) {
   t.seconds(0.5);
   EXPECT_EQ(journal, "");
   EXPECT_EQ(t.scene().findSystem<ColliderPointerSystem>()->pressedObject(), nullptr);
+}
+
+TEST_F(PointerScene, AButtonOverABlockTakesThePressAndTheBlockBesideItStillGetsItsOwn) {
+  // A button over the left block's place on the screen, as a panel's button over the tower.
+  GameObject& button = t.scene().create("Button");
+  const float toReference = kReferenceResolution.x / t.scene().screenSize().x;
+  const Vec2 leftAt = screenOf(left) * toReference;
+  button.add<RectTransform>().at({0, 0}, leftAt, {200, 200});
+  int clicks = 0;
+  button.add<Button>().onClick = [&] { ++clicks; };
+  t.input().tap(0.1, screenOf(left), 1, 0.2);
+  t.input().tap(0.6, screenOf(right), 1, 0.2);
+  t.seconds(1.2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(journal, "Right:press Right:drag Right:release ") << "nothing reached the block under the button";
 }
 
 TEST_F(PointerScene, DestroyingThePressedObjectEndsThePressQuietly) {
