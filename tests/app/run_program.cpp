@@ -32,10 +32,18 @@ ProgramResult runProgram(const std::vector<std::string>& prefix, const std::vect
   TempDirectory scratch;
   const std::string errFile = scratch.path() + "/stderr.txt";
   std::string cmd;
-  for (const auto& p : prefix) cmd += quote(p) + " ";
+  for (const auto& p : prefix) {
+    cmd += quote(p);
+    cmd += ' ';
+  }
   cmd += quote(TG_BINARY);
-  for (const auto& a : args) cmd += " " + quote(a);
-  cmd += " >/dev/null 2>" + quote(errFile) + " </dev/null";
+  for (const auto& a : args) {
+    cmd += ' ';
+    cmd += quote(a);
+  }
+  cmd += " >/dev/null 2>";
+  cmd += quote(errFile);
+  cmd += " </dev/null";
   const int status = std::system(cmd.c_str());
   ProgramResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
