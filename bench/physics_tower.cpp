@@ -4,7 +4,9 @@
 //   awake  every block kept awake (as during a drag) for 30 game seconds
 //   pull   twenty blocks pushed out one after another as the computer opponent does,
 //          each re-spawned on top, the tower left to settle in between
-// Usage: bench_physics_tower [floors...] [--iterations N] [--substeps N] [--gap F] [--friction F]
+// Usage: bench_physics_tower [floors...] [--only rest|awake|pull|settle] and tuning overrides
+// (--iterations, --substeps, --fine-above, --tick, --gap, --friction, --damping, --sleep-after,
+// --sleep-speed, --margin, --warm, --erp, --quiet, --slop); see docs/PERFORMANCE.md.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -312,7 +314,7 @@ int main(int argc, char** argv) {
     else if (a == "--damping") o.physics.linearDampingPerSecond = o.physics.angularDampingPerSecond = float(std::atof(next()));
     else if (a == "--warm") o.physics.warmStartingFactor = float(std::atof(next()));
     else if (a == "--erp") o.physics.contactErp = float(std::atof(next()));
-    else if (a == "--quiet") o.physics.quietCorrectionBeyondUnits = float(std::atof(next()));
+    else if (a == "--quiet") o.physics.quietCorrectionDepthUnits = float(std::atof(next()));
     else if (a == "--slop") o.physics.allowedOverlapUnits = float(std::atof(next()));
     else if (a == "--fine-above") o.physics.subStepAboveSpeed = float(std::atof(next()));
     else if (a == "--only") o.only = next();

@@ -25,8 +25,9 @@ struct PhysicsSettings {
   float warmStartingFactor = 0.85f;
   float contactErp = 0.2f;
   // Overlaps deeper than this are pushed apart without adding velocity (split impulse);
-  // shallower ones by a velocity correction. 0 sends every overlap the quiet way.
-  float quietCorrectionBeyondUnits = -0.04f;
+  // shallower ones by a velocity correction. (0, every overlap the quiet way, lets a tall
+  // tower sink and fall.)
+  float quietCorrectionDepthUnits = 0.04f;
   // Overlap left alone, so resting contacts do not jitter.
   float allowedOverlapUnits = 0.0f;
   // Rounding of box corners inside the box (world units), kept below 20% of the smallest

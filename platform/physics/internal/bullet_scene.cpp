@@ -45,14 +45,15 @@ float usableMass(float m) { return std::isfinite(m) && m > 0 ? std::max(m, 1e-4f
 void configureSolver(btDiscreteDynamicsWorld& world, const PhysicsSettings& s) {
   btContactSolverInfo& info = world.getSolverInfo();
   info.m_numIterations = std::clamp(s.solverIterations, 1, 1000);
-  // Friction anchored in a cached direction keeps resting blocks from creeping.
+  // Two friction directions per contact point hold a resting block both ways along the
+  // contact, not only against its last sliding direction.
   info.m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_USE_2_FRICTION_DIRECTIONS |
                       SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
   info.m_warmstartingFactor = btScalar(s.warmStartingFactor);
   info.m_splitImpulse = true;
   info.m_erp = btScalar(s.contactErp);
   info.m_erp2 = btScalar(s.contactErp);
-  info.m_splitImpulsePenetrationThreshold = btScalar(-std::abs(s.quietCorrectionBeyondUnits));
+  info.m_splitImpulsePenetrationThreshold = btScalar(-std::abs(s.quietCorrectionDepthUnits));
   info.m_linearSlop = btScalar(std::max(s.allowedOverlapUnits, 0.0f));
   world.setGravity(toBt(s.gravity));
 }
