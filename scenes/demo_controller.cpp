@@ -6,6 +6,7 @@
 #include "core/scene.h"
 #include "demo_tower.h"
 #include "physics/rigid_body.h"
+#include "render/mesh_renderer.h"
 
 namespace tg {
 
@@ -53,14 +54,22 @@ void DemoController::resetTower() {
   for (GameObject* o : scene().findAllByTag("block")) scene().destroy(o);
   GameObject* tpl = blockTemplate.get();
   if (!tpl) return;
+  std::vector<GameObject*> blocks;
   int orientation = 0;
   for (int f = 0; f < floors; ++f) {
     for (int k = 0; k < 3; ++k) {
       const TowerPlacement p = towerBlockPlacement(towerBlockScale, f, k, orientation);
-      scene().instantiate(*tpl, p.position, p.rotation);
+      blocks.push_back(&scene().instantiate(*tpl, p.position, p.rotation));
     }
     orientation = 1 - orientation;
   }
+  dressBlocks(blocks);
+}
+
+void DemoController::dressBlocks(const std::vector<GameObject*>& blocks) const {
+  if (floorMaterials.empty()) return;
+  for (size_t i = 0; i < blocks.size(); ++i)
+    if (auto* r = blocks[i]->get<MeshRenderer>()) r->setSharedMaterial(floorMaterials[(i / 3) % floorMaterials.size()]);
 }
 
 }  // namespace tg

@@ -2,9 +2,12 @@
 // What moves in the demo scene: a ball circling the tower with a trail, a particle burst
 // where it is every 1.25 seconds, a push that blows the tower over and a reset that rebuilds
 // it. Pausing stops game time, so nothing moves and no frame is drawn.
+#include <vector>
+
 #include "core/behaviour.h"
 #include "core/math.h"
 #include "core/object_handle.h"
+#include "render/material.h"
 
 namespace tg {
 
@@ -15,6 +18,7 @@ class DemoController : public BehaviourOf<DemoController> {
   ObjectRef blockTemplate;
   Vec3 towerBlockScale{3, 0.5f, 1};
   int floors = 26;
+  std::vector<MaterialPtr> floorMaterials;  // the blocks of floor f share entry f % size
   Vec3 orbitCentre{1, 0, 1};
   float orbitRadius = 5.5f;
   float orbitHeight = 2.0f;
@@ -29,6 +33,8 @@ class DemoController : public BehaviourOf<DemoController> {
   void pushTower();
   // Removes every block and builds the tower again.
   void resetTower();
+  // Gives every block its floor's material (blocks in placement order, three a floor).
+  void dressBlocks(const std::vector<GameObject*>& blocks) const;
 
   void onCreated() override;
   void onFrame() override;

@@ -1,5 +1,7 @@
 #include "demo_scene.h"
 
+#include <iterator>
+
 #include "core/camera.h"
 #include "demo_ads_panel.h"
 #include "demo_controller.h"
@@ -45,8 +47,6 @@ void build(Scene& scene, bool paused, double pushAtSeconds) {
     r.castShadows = false;
   };
   DemoTower tower = buildDemoTower(scene, towerSettings);
-  for (size_t i = 0; i < tower.blocks.size(); ++i)
-    if (auto* r = tower.blocks[i]->get<MeshRenderer>()) r->setSharedMaterial(woods[(i / 3) % 3]);
 
   GameObject& ball = scene.create("Ball");
   ball.transform().setLocalScale({0.7f, 0.7f, 0.7f});
@@ -71,6 +71,8 @@ void build(Scene& scene, bool paused, double pushAtSeconds) {
   c.blockTemplate = ObjectRef(tower.blockTemplate);
   c.towerBlockScale = tower.blockScale;
   c.floors = kDemoFloors;
+  c.floorMaterials.assign(std::begin(woods), std::end(woods));
+  c.dressBlocks(tower.blocks);
   c.startPaused = paused;
   c.pushAtSeconds = pushAtSeconds;
 

@@ -42,7 +42,7 @@ struct DemoRun {
   std::unique_ptr<FrameLoop> loop;
 };
 
-TEST(DemoScene, TowerStandsTrailAndBurstsShowAndAPushBringsItDown) {
+TEST(DemoScene, TowerStandsEffectsShowAPushBringsItDownAndResetBuildsItAgain) {
   DemoRun run("demo");
   ASSERT_TRUE(run.scene);
   EXPECT_EQ(run.scene->findAllByTag("block").size(), 78u);
@@ -60,9 +60,19 @@ TEST(DemoScene, TowerStandsTrailAndBurstsShowAndAPushBringsItDown) {
   for (GameObject* b : run.scene->findAllByTag("block")) drawnBlocks += b->get<MeshRenderer>()->wasDrawnLastFrame();
   EXPECT_GE(drawnBlocks, 70u) << "the camera sees the tower";
 
-  run.scene->findByName("Demo controller")->get<DemoController>()->pushTower();
+  auto* controller = run.scene->findByName("Demo controller")->get<DemoController>();
+  controller->pushTower();
   run.loop->runFrames(300);
   EXPECT_LT(run.highestBlock(), top - 3) << "pushed, the tower falls";
+
+  controller->resetTower();
+  run.loop->runFrames(30);
+  const auto blocks = run.scene->findAllByTag("block");
+  ASSERT_EQ(blocks.size(), 78u);
+  EXPECT_NEAR(run.highestBlock(), top, 0.05f) << "built again, standing";
+  EXPECT_NE(blocks[0]->get<MeshRenderer>()->sharedMaterial(), blocks[3]->get<MeshRenderer>()->sharedMaterial())
+      << "floors keep their alternating wood tones";
+  EXPECT_EQ(blocks[0]->get<MeshRenderer>()->sharedMaterial(), blocks[9]->get<MeshRenderer>()->sharedMaterial());
 }
 
 TEST(DemoScene, ThePanelsControlsDriveTheDemo) {
