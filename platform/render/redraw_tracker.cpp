@@ -1,24 +1,53 @@
 #include "render/redraw_tracker.h"
 
+#include "core/camera.h"
+#include "core/game_object.h"
 #include "core/scene.h"
+#include "render/directional_light.h"
 #include "render/material.h"
+#include "render/render_world.h"
 
 namespace tg {
 
-bool RedrawTracker::needsRedraw(const Scene& scene, const Scene* overlay) const {
+RedrawTracker::ViewValues RedrawTracker::viewValues(Scene& scene) {
+  ViewValues v;
+  if (const Camera* c = Camera::main(scene)) {
+    v.camera = c;
+    v.fieldOfView = c->fieldOfViewDegrees;
+    v.nearClip = c->nearClip;
+    v.farClip = c->farClip;
+    v.background = c->background;
+  }
+  if (const RenderWorld* w = scene.findSystem<RenderWorld>())
+    for (const DirectionalLight* l : w->lights.items()) {
+      if (!l->gameObject().activeInHierarchy()) continue;
+      v.light = l;
+      v.lightColor = l->color;
+      v.ambient = l->ambient;
+      v.intensity = l->intensity;
+      v.shadowStrength = l->shadowStrengthPercent;
+      v.castShadows = l->castShadows;
+      break;
+    }
+  return v;
+}
+
+bool RedrawTracker::needsRedraw(Scene& scene, const Scene* overlay) const {
   if (!valid_ || &scene != scene_ || overlay != overlay_) return true;
   if (scene.changeStamp() != sceneStamp_) return true;
   if (overlay && overlay->changeStamp() != overlayStamp_) return true;
-  return Material::changeStamp() != materialStamp_;
+  if (Material::changeStamp() != materialStamp_) return true;
+  return !(viewValues(scene) == view_);
 }
 
-void RedrawTracker::drawn(const Scene& scene, const Scene* overlay) {
+void RedrawTracker::drawn(Scene& scene, const Scene* overlay) {
   valid_ = true;
   scene_ = &scene;
   sceneStamp_ = scene.changeStamp();
   overlay_ = overlay;
   overlayStamp_ = overlay ? overlay->changeStamp() : 0;
   materialStamp_ = Material::changeStamp();
+  view_ = viewValues(scene);
 }
 
 }  // namespace tg

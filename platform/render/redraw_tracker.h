@@ -1,6 +1,8 @@
 #pragma once
 // Decides whether a frame must be drawn: only when something visible changed since the last
-// drawn frame (objects, materials, user-interface elements, the screen size, the overlay).
+// drawn frame (objects, materials, user-interface elements, the screen size, the overlay),
+// comparing values, not writes. The main camera's and the light's plain fields are compared
+// too, since writing them notifies nobody.
 #include <cstdint>
 
 #include "core/math.h"
@@ -8,21 +10,36 @@
 namespace tg {
 
 class Scene;
+class Camera;
+class DirectionalLight;
 
 class RedrawTracker {
  public:
-  bool needsRedraw(const Scene& scene, const Scene* overlay) const;
-  void drawn(const Scene& scene, const Scene* overlay);
+  bool needsRedraw(Scene& scene, const Scene* overlay) const;
+  void drawn(Scene& scene, const Scene* overlay);
   // The next check says yes (a new window surface, a screenshot).
   void invalidate() { valid_ = false; }
 
  private:
+  struct ViewValues {
+    const Camera* camera = nullptr;
+    float fieldOfView = 0, nearClip = 0, farClip = 0;
+    Color background;
+    const DirectionalLight* light = nullptr;
+    Color lightColor, ambient;
+    float intensity = 0, shadowStrength = 0;
+    bool castShadows = false;
+    bool operator==(const ViewValues&) const = default;
+  };
+  static ViewValues viewValues(Scene& scene);
+
   bool valid_ = false;
   const Scene* scene_ = nullptr;
   uint64_t sceneStamp_ = 0;
   const Scene* overlay_ = nullptr;
   uint64_t overlayStamp_ = 0;
   uint64_t materialStamp_ = 0;
+  ViewValues view_;
 };
 
 }  // namespace tg

@@ -118,5 +118,21 @@ TEST(IdleFrames, RewritingTheSameValuesBuildsNoFrame) {
   EXPECT_EQ(w.renderer.framesBuilt(), built + 1);
 }
 
+TEST(IdleFrames, CameraFieldsWrittenDirectlyStillDrawANewFrame) {
+  RenderWorldFixture w;
+  w.box("o", {0, 0, 0});
+  w.frames(2);
+  const uint64_t built = w.renderer.framesBuilt();
+  w.camera->background = Color{1, 0, 0, 1};
+  w.frames(1);
+  EXPECT_EQ(w.renderer.framesBuilt(), built + 1);
+  w.camera->farClip = 5;  // the box at depth 10 is now beyond the far plane
+  w.frames(1);
+  EXPECT_EQ(w.renderer.framesBuilt(), built + 2);
+  EXPECT_FALSE(w.scene.findByName("o")->get<MeshRenderer>()->wasDrawnLastFrame());
+  w.frames(3);
+  EXPECT_EQ(w.renderer.framesBuilt(), built + 2) << "the same values again are no change";
+}
+
 }  // namespace
 }  // namespace tg
