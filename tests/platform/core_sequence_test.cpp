@@ -89,23 +89,21 @@ TEST_F(SequenceFixture, GameTimeWaitFreezesAtTimeScaleZeroWhileRealTimeWaitEnds)
 
 TEST_F(SequenceFixture, SequenceEndsWithItsOwnerAndWithAnObjectItIsTiedTo) {
   GameObject& other = scene.create("other");
+  const ObjectRef otherRef(&other);
   auto& owner2 = scene.create("owner2").add<Runner>();
   runner->startSequence(runner->gameWait(100));
-  owner2.startSequence(owner2.gameWait(100), {ObjectRef(&other)});
+  owner2.startSequence(owner2.gameWait(100), {otherRef});
   EXPECT_EQ(runner->liveFrames, 1);
   EXPECT_EQ(owner2.liveFrames, 1);
   scene.destroy(&other);
   loop.runFrame();
   EXPECT_EQ(owner2.liveFrames, 0);  // ended and freed with the tied object
   EXPECT_EQ(runner->liveFrames, 1);
-  int* live = &runner->liveFrames;
-  const int before = *live;
-  EXPECT_EQ(before, 1);
   scene.destroy(&runner->gameObject());
   loop.runFrame();
   EXPECT_EQ(scene.sequences().count(), 0u);
   // A sequence tied to an object that is already gone never runs.
-  EXPECT_EQ(owner2.startSequence(owner2.gameWait(1), {ObjectRef(&other)}), 0u);
+  EXPECT_EQ(owner2.startSequence(owner2.gameWait(1), {otherRef}), 0u);
 }
 
 TEST_F(SequenceFixture, AwaitedChildRunsAtOnceAndItsParentContinuesWhenItEnds) {
