@@ -2,6 +2,9 @@
 # Debian packages first, then configure and build in release mode.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# Let ccache reuse objects made from another checkout of the same sources.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
 ARGS ?=
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
