@@ -1,5 +1,6 @@
 #include "run_program.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,18 +57,63 @@ ProgramResult runProgram(const std::vector<std::string>& prefix, const std::vect
 
 ProgramResult runTeeterglide(const std::vector<std::string>& args) { return runProgram({}, args); }
 
+namespace {
+// A private virtual display for one run. Xvfb picks a free display number itself and writes
+// it to a pipe (-displayfd), so parallel test runs never race for the same number the way
+// a wrapper that probes lock files does.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    if (pid_ < 0) {
+      close(fds[0]);
+      return;
+    }
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  const std::string& name() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+}  // namespace
+
 ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args) {
+  VirtualDisplay display;
+  if (display.name().empty()) return ProgramResult{-1, "the virtual display did not start"};
   // The test runner points SDL at its dummy drivers; the program under Xvfb needs the real
   // X11 one, and no sound card exists there. The system's D-Bus and Mesa libraries keep a
   // few allocations to the end, which a leak-checking build would report as the program's:
   // leaks are checked in the headless runs instead.
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-  return runProgram({"env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", asanOptions, "xvfb-run", "-a", "-s",
-                     "-screen 0 1280x1024x24"},
+  return runProgram({"env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + display.name(), asanOptions},
                     args);
 }
 
-bool xvfbAvailable() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool xvfbAvailable() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 }  // namespace tg::test

@@ -10,7 +10,7 @@ struct ProgramResult {
   std::string errorOutput;
 };
 
-// `prefix` goes before the program (e.g. xvfb-run and its options); each argument is quoted.
+// `prefix` goes before the program (e.g. env and its assignments); each argument is quoted.
 ProgramResult runProgram(const std::vector<std::string>& prefix, const std::vector<std::string>& args);
 ProgramResult runTeeterglide(const std::vector<std::string>& args);
 // Under a virtual X display with Mesa's software OpenGL.

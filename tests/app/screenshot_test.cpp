@@ -63,7 +63,7 @@ Blob findBlob(const Picture& p, F match) {
 class WindowScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!test::xvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed: no virtual display to open the window on";
+    if (!test::xvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed: no virtual display to open the window on";
   }
   Picture shoot(const char* game, int frame) {
     const std::string file = dir.path() + "/" + game + ".png";
