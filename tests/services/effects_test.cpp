@@ -23,7 +23,9 @@ constexpr double kFrame = 1.0 / 60.0;
 class EffectScene : public ::testing::Test {
  protected:
   EffectScene() { loop.setUseOverlay(false); }
-  void finish() { scene.finishBuild(); }
+  void finish() {
+    if (scene.building()) scene.finishBuild();
+  }
 
   ScopedTestPlatform platform;
   Scene scene;
