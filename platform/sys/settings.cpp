@@ -39,7 +39,7 @@ const SettingEntry kTable[] = {
     {"sandboxRewardBeforeClose", &Settings::sandboxRewardBeforeClose, kNoLimit, kNoLimit,
      "sandbox rewarded video grants its reward before it reports closing"},
     {"sandboxInterstitialCloseAfterSeconds", &Settings::sandboxInterstitialCloseAfterSeconds, 0,
-     600, "when a shown sandbox interstitial closes itself"},
+     600, "how long a shown sandbox interstitial stays up before it can be closed"},
     {"sandboxRewardedSeconds", &Settings::sandboxRewardedSeconds, 0, 600,
      "length of a sandbox rewarded video"},
     {"storeLinkBase", &Settings::storeLinkBase, kNoLimit, kNoLimit,
