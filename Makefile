@@ -5,6 +5,8 @@ JOBS ?= $(shell nproc)
 # Let ccache reuse objects made from another checkout of the same sources.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
+# Precompiled headers can be cached only with these relaxations.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 ARGS ?=
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)

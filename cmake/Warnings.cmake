@@ -1,9 +1,11 @@
 function(tg_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
-  # GCC 12 at -O3 reports impossible overlaps inside std::string's own copies (a known false
-  # positive of -Wrestrict in libstdc++); it is not about our code.
+  # GCC 12 reports impossible overlaps and out-of-bounds copies inside std::string's own
+  # inlined code (known false positives of -Wrestrict, -Warray-bounds and -Wstringop-overflow,
+  # worse with precompiled headers); they are not about our code, and the sanitizer build
+  # checks bounds for real.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow)
   endif()
   if(TG_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
