@@ -3,30 +3,11 @@
 #include "demo_controller.h"
 #include "ui/rect_transform.h"
 #include "ui/ui_elements.h"
+#include "ui_builders.h"
 
 namespace tg {
 
 namespace {
-
-GameObject& label(Scene& scene, GameObject& parent, const char* text, float size, Color colour, bool bold = false) {
-  GameObject& o = scene.create(std::string(text) + " text", &parent);
-  o.add<RectTransform>().stretch(8);
-  Label& l = o.add<Label>();
-  l.setText(text);
-  l.setFontSize(size);
-  l.setColor(colour);
-  l.setBold(bold);
-  return o;
-}
-
-GameObject& button(Scene& scene, GameObject& panel, const char* text, Vec2 position, Color colour) {
-  GameObject& o = scene.create(text, &panel);
-  o.add<RectTransform>().at({0.5f, 0.5f}, position, {300, 110});
-  o.add<Image>().setColor(colour);
-  o.add<Button>();
-  label(scene, o, text, 44, Color{1, 1, 1, 1}, true);
-  return o;
-}
 
 // The toggle's look follows its state: a filled box when on.
 class ToggleLook : public BehaviourOf<ToggleLook> {
@@ -54,15 +35,15 @@ void buildDemoPanel(Scene& scene, DemoController& controller) {
   t.setColor(Color{1, 0.93f, 0.75f, 1});
 
   const Ref<DemoController> ctl(&controller);
-  GameObject& push = button(scene, panel, "Push", {-340, 10}, Color{0.8f, 0.3f, 0.2f, 1});
+  GameObject& push = makeButton(scene, panel, "Push", {-340, 10}, {300, 110}, Color{0.8f, 0.3f, 0.2f, 1});
   push.get<Button>()->onClick = [ctl] {
     if (DemoController* c = ctl.get()) c->pushTower();
   };
-  GameObject& reset = button(scene, panel, "Reset", {0, 10}, Color{0.2f, 0.5f, 0.8f, 1});
+  GameObject& reset = makeButton(scene, panel, "Reset", {0, 10}, {300, 110}, Color{0.2f, 0.5f, 0.8f, 1});
   reset.get<Button>()->onClick = [ctl] {
     if (DemoController* c = ctl.get()) c->resetTower();
   };
-  GameObject& locked = button(scene, panel, "Locked", {340, 10}, Color{0.3f, 0.65f, 0.3f, 1});
+  GameObject& locked = makeButton(scene, panel, "Locked", {340, 10}, {300, 110}, Color{0.3f, 0.65f, 0.3f, 1});
   locked.get<Button>()->setInteractable(false);
 
   GameObject& toggle = scene.create("Pause toggle", &panel);
