@@ -39,9 +39,10 @@ TEST_F(SandboxTest, NoFillBringsNoAdAndFailsTheRewardedLoad) {
   s.fillPercent = 0;
   install(s);
   Core::InitializeAds();
+  // Set before the load starts: an empty load may finish on the network thread at once.
+  setStatus(RewardedStatus::Done);
   Core::PreloadInterstitial();
   Core::PreloadRewardedVideo();
-  setStatus(RewardedStatus::Done);
   settle();
   EXPECT_EQ(status(), 0) << "the failed rewarded load writes Failed";
   Core::ShowPreloadedInterstitial();
