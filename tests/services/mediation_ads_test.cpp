@@ -102,6 +102,8 @@ struct EventCase {
   std::function<void(MediationAdSdk&)> raise;
   int32_t after;
 };
+// Test listings show the case's name, not its bytes.
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 
 class MediationRewardedEvents : public Mediation, public ::testing::WithParamInterface<EventCase> {};
 

@@ -114,6 +114,10 @@ struct ClosedCase {
   RewardedStatus before;
   int32_t after;
 };
+// Test listings show the statuses, not the case's bytes.
+void PrintTo(const ClosedCase& c, std::ostream* os) {
+  *os << "from " << static_cast<int>(c.before) << " to " << c.after;
+}
 
 class PrimaryRewardedClosed : public AdServicesTest, public ::testing::WithParamInterface<ClosedCase> {};
 
