@@ -5,6 +5,7 @@
 #include "all_scenes.h"
 #include "app_options.h"
 #include "platform_startup.h"
+#include "core/overlay.h"
 #include "scene_runner.h"
 #include "sys/settings.h"
 
@@ -55,5 +56,7 @@ int main(int argc, char** argv) {
   const int code = options->headless ? runHeadless(*options, active, registry) : runWindowed(*options, active, registry);
   // The networks' threads write preferences: they end before the store closes.
   uninstallAdNetworks();
+  // The overlay's objects go while the platform services they may reach still exist.
+  resetOverlayScene();
   return code;
 }

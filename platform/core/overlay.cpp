@@ -10,7 +10,9 @@ struct OverlayState {
   bool captures = false;
 };
 OverlayState& state() {
-  static OverlayState s;
+  // The object table must outlive the overlay scene, whose objects live in it: make sure it is
+  // constructed first, so that it is destroyed last at exit.
+  static OverlayState s = (ObjectTable::instance(), OverlayState{});
   return s;
 }
 }  // namespace
