@@ -1,10 +1,9 @@
 #include "audio/sound_library.h"
 
 #include <functional>
-#include <map>
-#include <mutex>
 
 #include "audio/synth.h"
+#include "core/recipe_book.h"
 
 namespace tg {
 
@@ -194,22 +193,15 @@ const std::vector<std::pair<std::string, std::vector<float> (*)()>>& recipes() {
 
 }  // namespace
 
+using SoundBook = RecipeBook<AudioClipPtr, std::vector<float> (*)()>;
+
 AudioClipPtr SoundLibrary::get(std::string_view name) {
-  static std::mutex mutex;
-  static std::map<std::string, AudioClipPtr, std::less<>> made;
-  std::lock_guard lock(mutex);
-  if (auto it = made.find(name); it != made.end()) return it->second;
-  for (const auto& [n, make] : recipes())
-    if (n == name) return made[n] = makeAudioClip(n, make());
-  return nullptr;
+  static SoundBook book;
+  return book.get(recipes(), name, [](const std::string& n, auto make) { return makeAudioClip(n, make()); });
 }
 
 const std::vector<std::string>& SoundLibrary::names() {
-  static const std::vector<std::string> n = [] {
-    std::vector<std::string> out;
-    for (const auto& r : recipes()) out.push_back(r.first);
-    return out;
-  }();
+  static const std::vector<std::string> n = SoundBook::names(recipes());
   return n;
 }
 

@@ -15,13 +15,13 @@ void GameObject::setActive(bool active) {
   activeSelf_ = active;
   if (!inScene_ || isTemplate_) return;
   const GameObject* p = transform_.parent();
-  scene_->refreshActive(*this, !p || p->effectiveActive_, true);
+  scene_->refreshActive(*this, !p || p->effectiveActive_);
 }
 
 void GameObject::parentChanged() {
   if (!inScene_ || isTemplate_) return;
   const GameObject* p = transform_.parent();
-  scene_->refreshActive(*this, !p || p->effectiveActive_, true);
+  scene_->refreshActive(*this, !p || p->effectiveActive_);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

@@ -102,7 +102,6 @@ class GameObject {
   bool effectiveActive_ = false;  // computed once the object is in the scene
   bool isTemplate_;
   bool inScene_ = false;          // built (or created at run time) and handlers armed
-  bool created_ = false;          // onCreated has run
   bool destroying_ = false;
   uint64_t creationOrder_ = 0;
 };

@@ -115,7 +115,6 @@ void Scene::runCreation(GameObject& o) {
     }
     if (o.effectiveActive_) b->onActivated();
   }
-  o.created_ = true;
 }
 
 void Scene::behaviourAdded(GameObject& o, Behaviour& b) {
@@ -128,24 +127,22 @@ void Scene::behaviourAdded(GameObject& o, Behaviour& b) {
   }
 }
 
-void Scene::refreshActive(GameObject& o, bool parentActive, bool runHandlers) {
+void Scene::refreshActive(GameObject& o, bool parentActive) {
   const bool now = o.inScene_ && !o.isTemplate_ && o.activeSelf_ && parentActive;
   if (now != o.effectiveActive_) {
     o.effectiveActive_ = now;
     for (auto& c : o.components_)
       if (!dynamic_cast<Behaviour*>(c.get())) c->onEffectiveActiveChanged(now);
-    if (runHandlers) {
-      if (now) {
-        runCreation(o);
-      } else {
-        for (auto& c : o.components_)
-          if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_) b->onDeactivated();
-      }
+    if (now) {
+      runCreation(o);
+    } else {
+      for (auto& c : o.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_) b->onDeactivated();
     }
     markChanged();
   }
   for (const ObjectRef& c : std::vector<ObjectRef>(o.transform_.children_))
-    if (GameObject* child = c.get()) refreshActive(*child, now, runHandlers);
+    if (GameObject* child = c.get()) refreshActive(*child, now);
 }
 
 GameObject& Scene::copyTree(const GameObject& original, GameObject* parent, bool asTemplate, CopyMap& map) {
@@ -262,11 +259,18 @@ void Scene::runFixedStepSystems(double seconds) {
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->fixedStep(seconds);
 }
 
+void Scene::addSystemInOrder(SceneSystem* s) {
+  systemOrder_.push_back(s);
+  // Pointer order is fixed per system: keep the list sorted as systems arrive rather than
+  // sorting it every frame. Equal orders keep their arrival order.
+  auto at = std::upper_bound(pointerOrder_.begin(), pointerOrder_.end(), s, [](SceneSystem* a, SceneSystem* b) {
+    return a->pointerOrder() < b->pointerOrder();
+  });
+  pointerOrder_.insert(at, s);
+}
+
 void Scene::runPointerSystems() {
-  std::vector<SceneSystem*> ordered(systemOrder_);
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](SceneSystem* a, SceneSystem* b) { return a->pointerOrder() < b->pointerOrder(); });
-  for (SceneSystem* s : ordered) s->pointerEvents(*input_);
+  for (size_t i = 0; i < pointerOrder_.size(); ++i) pointerOrder_[i]->pointerEvents(*input_);
 }
 
 void Scene::runFrameHandlers() {

@@ -79,7 +79,7 @@ class Scene {
     if (it != systems_.end()) return static_cast<T&>(*it->second);
     auto s = std::make_unique<T>(*this);
     T& ref = *s;
-    systemOrder_.push_back(s.get());
+    addSystemInOrder(s.get());
     systems_.emplace(std::type_index(typeid(T)), std::move(s));
     return ref;
   }
@@ -119,7 +119,8 @@ class Scene {
   GameObject& make(std::string name, GameObject* parent, bool isTemplate);
   GameObject& copyTree(const GameObject& original, GameObject* parent, bool asTemplate, CopyMap& map);
   void enterScene(GameObject& o);  // arms handlers; runs creation handlers unless building
-  void refreshActive(GameObject& o, bool parentActive, bool runHandlers);
+  void refreshActive(GameObject& o, bool parentActive);
+  void addSystemInOrder(SceneSystem* s);
   void behaviourAdded(GameObject& o, Behaviour& b);
   void runCreation(GameObject& o);
   void markDestroying(GameObject& o);
@@ -132,7 +133,8 @@ class Scene {
   TimerQueue timers_{time_};
   PointerRouting pointerRouting_;
   std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
-  std::vector<SceneSystem*> systemOrder_;
+  std::vector<SceneSystem*> systemOrder_;   // creation order: fixed steps run in it
+  std::vector<SceneSystem*> pointerOrder_;  // ascending pointerOrder()
 
   std::vector<ObjectId> objects_;    // scene objects and templates, in creation order
   struct BehaviourEntry {

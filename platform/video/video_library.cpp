@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <numbers>
+
+#include "core/recipe_book.h"
 
 namespace tg {
 
@@ -116,22 +116,17 @@ const std::vector<std::pair<std::string, Picture (*)(int)>>& recipes() {
 
 }  // namespace
 
+using VideoBook = RecipeBook<VideoClipPtr, Picture (*)(int)>;
+
 VideoClipPtr VideoLibrary::get(std::string_view name) {
-  static std::mutex mutex;
-  static std::map<std::string, VideoClipPtr, std::less<>> made;
-  std::lock_guard lock(mutex);
-  if (auto it = made.find(name); it != made.end()) return it->second;
-  for (const auto& [n, draw] : recipes())
-    if (n == name) return made[n] = std::make_shared<const VideoClip>(n, kFrames, kFps, draw);
-  return nullptr;
+  static VideoBook book;
+  return book.get(recipes(), name, [](const std::string& n, auto draw) {
+    return std::make_shared<const VideoClip>(n, kFrames, kFps, draw);
+  });
 }
 
 const std::vector<std::string>& VideoLibrary::names() {
-  static const std::vector<std::string> n = [] {
-    std::vector<std::string> out;
-    for (const auto& r : recipes()) out.push_back(r.first);
-    return out;
-  }();
+  static const std::vector<std::string> n = VideoBook::names(recipes());
   return n;
 }
 
