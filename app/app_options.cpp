@@ -57,6 +57,25 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
       const char* v = value("a file name");
       if (!v) return std::nullopt;
       o.screenshot = v;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--matches" || a == "--levels" || a == "--floors") {
+      const char* v = value("a number");
+      if (!v) return std::nullopt;
+      int n = 0;
+      if (!parseNumber(v, n) || n < 1) {
+        error = a + " needs a whole number of 1 or more, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      (a == "--matches" ? o.matches : a == "--levels" ? o.levels : o.floors.emplace()) = n;
+    } else if (a == "--mode") {
+      const char* v = value("classic or boom");
+      if (!v) return std::nullopt;
+      o.mode = v;
+      if (o.mode != "classic" && o.mode != "boom") {
+        error = "--mode needs classic or boom, not '" + o.mode + "'";
+        return std::nullopt;
+      }
     } else if (a == "--set") {
       const char* v = value("NAME=VALUE");
       if (!v) return std::nullopt;
@@ -86,6 +105,11 @@ std::string appUsage() {
          "  --seed N           seed the random draws, for repeatable runs\n"
          "  --data-dir DIR     keep the preferences in DIR (default $XDG_DATA_HOME/teeterglide)\n"
          "  --set NAME=VALUE   change a setting (also TEETERGLIDE_<NAME> in the environment)\n"
+         "  --autoplay         with --headless: play without a person and print one line a match or level\n"
+         "  --matches N        tower matches to autoplay (default 1)\n"
+         "  --floors F         tower height for autoplayed matches (10 to 26)\n"
+         "  --mode MODE        tower mode for autoplayed matches: classic (default) or boom\n"
+         "  --levels N         path levels to autoplay (default 1)\n"
          "  --help             show this text and the settings\n";
 }
 

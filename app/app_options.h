@@ -15,6 +15,12 @@ struct AppOptions {
   std::string screenshot;         // --screenshot FILE: write a PNG of the last frame (with --frames)
   std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE
   bool help = false;
+  // --autoplay: headless only; plays whole tower matches or path levels without a person.
+  bool autoplay = false;
+  int matches = 1;                // --matches N: tower matches to play (with --autoplay)
+  int levels = 1;                 // --levels N: path levels to play (with --autoplay)
+  std::optional<int> floors;      // --floors F: tower height for autoplayed matches
+  std::string mode = "classic";   // --mode classic|boom: tower mode for autoplayed matches
 };
 
 // Parses argv; on a bad option returns nullopt and fills `error`.

@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "teeterglide: --screenshot needs the window; it cannot be combined with --headless\n");
     return 2;
   }
+  if (options->autoplay && (!options->headless || (options->game != "tower" && options->game != "path"))) {
+    std::fprintf(stderr, "teeterglide: --autoplay needs --headless and --game tower or --game path\n");
+    return 2;
+  }
   Settings settings;
   std::string warnings;
   if (!buildSettings(*options, environ, settings, error, warnings)) {
@@ -53,7 +57,9 @@ int main(int argc, char** argv) {
   if (!notice.empty()) std::fprintf(stderr, "teeterglide: %s\n", notice.c_str());
   const Settings& active = running->settings;
   installSandboxAdNetworksIfMissing(active);
-  const int code = options->headless ? runHeadless(*options, active, registry) : runWindowed(*options, active, registry);
+  const int code = options->autoplay   ? runAutoplay(*options, active)
+                   : options->headless ? runHeadless(*options, active, registry)
+                                       : runWindowed(*options, active, registry);
   // The networks' threads write preferences: they end before the store closes.
   uninstallAdNetworks();
   // The overlay's objects go while the platform services they may reach still exist.

@@ -12,5 +12,7 @@ namespace tg {
 // Returns the process exit code.
 int runHeadless(const AppOptions& options, const Settings& settings, const SceneRegistry& registry);
 int runWindowed(const AppOptions& options, const Settings& settings, const SceneRegistry& registry);
+// --autoplay: hands the request to the game's own autoplayer.
+int runAutoplay(const AppOptions& options, const Settings& settings);
 
 }  // namespace tg

@@ -1,0 +1,15 @@
+#include "autoplay.h"
+#include "scene_runner.h"
+
+namespace tg {
+
+int runAutoplay(const AppOptions& options, const Settings& settings) {
+  AutoplayRequest request;
+  request.count = options.game == "tower" ? options.matches : options.levels;
+  request.floors = options.floors;
+  request.mode = options.mode;
+  request.settings = &settings;
+  return options.game == "tower" ? runTowerAutoplay(request, stdout) : runPathAutoplay(request, stdout);
+}
+
+}  // namespace tg
