@@ -1,0 +1,134 @@
+#pragma once
+// The tower game's screens: setup, game, options, tutorial and finish panels, the labels
+// that show coins, floors, the current player and the stability readout, the setup choices,
+// the two sound switches, the finish screen's coin count and rewarded bonuses, and the
+// design shop. The object carrying it is tagged "interfaceController"; the match controller
+// finds it there and calls ShowConfigPanel before its first frame.
+//
+// The operations are split by screen over interface_*.cpp files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/behaviour.h"
+#include "core/image_data.h"
+#include "render/material.h"
+
+namespace tg {
+
+class gameController;
+class Label;
+class Image;
+class Button;
+class Toggle;
+class AudioSource;
+class showTextForSeconds;
+class RewardedRequester;
+
+class interfaceController : public BehaviourOf<interfaceController> {
+ public:
+  // Fixed values of the coin economy.
+  static constexpr int32_t kCoinsPerTurn = 2;
+  static constexpr int32_t kCoinsPerFloor = 8;
+  static constexpr int32_t kRewardCoins = 75;
+  static constexpr int32_t kDesignPrice = 500;
+  static constexpr int32_t kMinFloors = 10;
+  static constexpr int32_t kMaxFloors = 26;
+  static constexpr int32_t kMinPlayers = 1;
+  static constexpr int32_t kMaxPlayers = 6;
+  static constexpr double kCountStartGameSeconds = 1.0;  // wait before the floor count
+  static constexpr double kCountStepGameSeconds = 0.8;   // wait after each counted floor
+  static constexpr double kRewardPollRealSeconds = 0.5;
+
+  Ref<gameController> gc;  // found at creation by the tag "GameController"
+  Ref<Label> floorsReached;  // game screen: "FLOORS: n"
+  // Per design, the materials of the face pairs F1, F2 and F3; parallel to `designs`.
+  std::vector<MaterialPtr> blocksMatF1;
+  std::vector<MaterialPtr> blocksMatF2;
+  std::vector<MaterialPtr> blocksMatF3;
+  ObjectRef panelJuego;    // game screen
+  ObjectRef panelConfig;   // setup screen
+  ObjectRef panelFinish;   // finish screen
+  ObjectRef panelOptions;  // options screen (play paused)
+  ObjectRef panelTutorial; // one-time tutorial
+  std::vector<Picture> designs;  // per design, its preview picture
+  Ref<Image> currentDesign;      // setup screen: preview of the chosen design
+  Ref<Label> configPlayers;      // setup screen: number of players
+  Ref<Label> floorsLbl;          // setup screen: number of floors
+  Ref<Label> coinsLbl;           // coin balance
+  Ref<Label> playerLbl;          // game screen: "PLAYER: n"
+  Ref<showTextForSeconds> addCoin;  // the "+2" flash of a turn that earned coins
+  Ref<Label> finishBlocks;       // finish screen, blocks line
+  Ref<Label> finishFloors;       // finish screen, floors line
+  Ref<Button> doubleText;        // finish screen: double the match's coins by video
+  Ref<Button> doubleImg;         // a second control for the same request
+  Ref<Button> startGameButton;   // setup screen: starts; accepts input only for an owned design
+  ObjectRef locked;              // setup screen: lock sign over a design not owned
+  ObjectRef panelBuyDesign;      // setup screen: offer to buy the shown design
+  Ref<Button> panelRewardCoins;  // the fixed coin reward by video
+  Ref<Label> userCoins;          // coin balance
+  Ref<Label> userCoins2;         // coin balance, second place
+  Ref<Image> SFXImage;           // icon of the sound-effects switch
+  Ref<Image> MusicImage;         // icon of the music switch
+  Ref<AudioSource> SFX_Source;   // muted by the sound-effects switch
+  Ref<AudioSource> Music_Source; // muted by the music switch
+  Ref<Label> designIndexLbl;     // setup screen: shown design, counted from 1
+  ObjectRef playAlonePanel;      // setup screen: holds the play-alone toggle; one player only
+  Ref<Toggle> playAlone;         // on: a single player plays alone
+  Ref<Label> info;               // stability readout
+  Ref<RewardedRequester> rewarded;  // the request and poller behind RequestRewarded (found at creation)
+
+  // --- engine handlers ---
+  void onCreated() override;
+  void onFirstFrame() override;
+  void onFrame() override;      // Esc goes back one screen
+  void onLateFrame() override;  // per-frame labels
+
+  // --- setup screen ---
+  void setMode(int32_t mode);
+  void setFloors(int32_t incrementer);
+  void setPlayer(int32_t incrementer);
+  void ChangePlayAlone();
+  void setDesign(int32_t incrementer);
+  void ShowConfigPanel();
+  void StartGame(bool repeatingLevel);
+
+  // --- game, options and tutorial ---
+  void ShowGamePanel();
+  void ShowPanelOptions();
+  void ShowPanelTutorial();
+  void VolumeControl(const std::string& type);
+  // One screen back: tutorial closes, options resume, game or finish go to setup, setup
+  // leaves for the launcher.
+  void GoBack();
+  // The setup screen's way out to the launcher.
+  void LeaveToLauncher();
+
+  // --- finish screen, coins and the design shop ---
+  void ShowFinishPanel();
+  Sequence coinsCount(int32_t floors, int32_t floorValue);
+  void RequestRewarded(int32_t type);
+  void BuyDesign();
+
+  int32_t curDesignIndex() const { return curDesignIndex_; }
+  int32_t coinsOnHold() const { return coinsOnHold_; }
+  int32_t designCount() const { return static_cast<int32_t>(designs.size()); }
+
+ private:
+  // Rebuilds the resting tower with the materials of the design shown.
+  void applyDesign();
+  // Shows exactly one of the four main panels (or none for an empty handle).
+  void showOnly(const ObjectRef& panel);
+  void playClick();
+  void playDenied();
+  void showSoundIcon(const Ref<Image>& icon, bool on);
+  void setRewardControlsInteractable(bool on);
+  // The play-alone toggle shows the value the next match will use.
+  void showPlayAloneState();
+  static bool isShown(const ObjectRef& panel);
+
+  int32_t curDesignIndex_ = 0;
+  int32_t coinsOnHold_ = 0;
+};
+
+}  // namespace tg
