@@ -38,8 +38,10 @@ MeshGeometry box() {
   for (int a = 0; a < 3; ++a)
     for (float s : {1.0f, -1.0f}) {
       const Vec3 n = axes[a] * s;
-      const Vec3 u = axes[(a + 1) % 3] * 0.5f, v = axes[(a + 2) % 3] * 0.5f;
-      addQuad(g, n * 0.5f, u, v, n);
+      // u runs along x wherever the face contains x (along z on the end faces), so a
+      // picture's rows follow a long block's length on all four long faces.
+      const int ua = a == 0 ? 2 : 0, va = 3 - a - ua;
+      addQuad(g, n * 0.5f, axes[ua] * 0.5f, axes[va] * 0.5f, n);
     }
   return g;
 }
