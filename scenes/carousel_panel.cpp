@@ -1,0 +1,73 @@
+#include "carousel_panel.h"
+
+#include <algorithm>
+
+#include "self_ads_carroussel.h"
+#include "ui/rect_transform.h"
+#include "ui/ui_elements.h"
+#include "ui_builders.h"
+#include "video/video_library.h"
+#include "video/video_player.h"
+
+namespace tg {
+
+namespace {
+
+constexpr Color kCard{0.08f, 0.1f, 0.14f, 0.82f};
+constexpr Color kName{1, 1, 1, 1};
+constexpr Color kCaption{0.75f, 0.82f, 0.95f, 1};
+
+struct Entry {
+  const char* clip;
+  const char* name;
+  const char* package;
+};
+constexpr Entry kEntries[] = {
+    {"blockTower", "Stack Sprint", "org.teeterglide.stacksprint"},
+    {"ballPath", "Roll & Clear", "org.teeterglide.rollclear"},
+    {"colourWaves", "Colour Drift", "org.teeterglide.colourdrift"},
+};
+
+}  // namespace
+
+GameObject& buildCarouselPanel(Scene& scene, GameObject& parent, Vec2 position, Vec2 size) {
+  GameObject& panel = scene.create("Carousel", &parent);
+  panel.add<RectTransform>().at({0.5f, 0.5f}, position, size);
+  panel.add<Image>().setColor(kCard);
+  selfAdsCarroussel& carousel = panel.add<selfAdsCarroussel>();
+  const Ref<selfAdsCarroussel> self(&carousel);
+  panel.add<Button>().onClick = [self] {
+    if (selfAdsCarroussel* c = self.get()) c->OpenGame();
+  };
+
+  const float side = std::max(size.y - 40, 40.0f);
+  GameObject& icon = scene.create("Icon", &panel);
+  icon.add<RectTransform>().at({0, 0.5f}, {20 + side / 2, 0}, {side, side});
+  Image& picture = icon.add<Image>();
+  VideoPlayer& player = panel.add<VideoPlayer>();
+  player.setTarget(&picture);
+
+  const float textWidth = size.x - side - 60;
+  const float textCentre = 40 + side + textWidth / 2 - size.x / 2;
+  GameObject& caption = scene.create("Caption", &panel);
+  caption.add<RectTransform>().at({0.5f, 0.5f}, {textCentre, size.y * 0.22f}, {textWidth, size.y * 0.3f});
+  makeLabel(scene, caption, "More games", 34, kCaption);
+  GameObject& name = scene.create("Name", &panel);
+  name.add<RectTransform>().at({0.5f, 0.5f}, {textCentre, -size.y * 0.12f}, {textWidth, size.y * 0.42f});
+  Label& nameLabel = name.add<Label>();
+  nameLabel.setFontSize(52);
+  nameLabel.setBold(true);
+  nameLabel.setColor(kName);
+
+  for (const Entry& e : kEntries) {
+    carousel.URLs.emplace_back(e.package);
+    carousel.videos.push_back(VideoLibrary::get(e.clip));
+    carousel.names.emplace_back(e.name);
+  }
+  carousel.vPlayer = &player;
+  carousel.iconHolder = &picture;
+  carousel.nameHolder = &nameLabel;
+  return panel;
+}
+
+}  // namespace tg
