@@ -1,0 +1,83 @@
+#pragma once
+// One block of the tower: its place in the tower, its contact count (the one rule that says
+// whether it is free), its fade-out once freed, its displacement test, and a player's
+// press, hold, pick-up, drag and release. Every block is a copy of the tower's template:
+// tag "block", a box collider, a physics body and six face children "F1_1" .. "F3_2".
+//
+// block_controller.cpp: start, contacts, faces, CheckIfBlockLiberable, initFadeOut,
+// isBalancing. block_handling.cpp: press, pick-up, drag, release, RecoverStatus.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core/behaviour.h"
+#include "core/math.h"
+#include "render/material.h"
+
+namespace tg {
+
+class gameController;
+
+class blockController : public BehaviourOf<blockController> {
+ public:
+  // The faces, in the order every face operation visits them.
+  static constexpr std::array<std::string_view, 6> kFaceNames{"F1_1", "F1_2", "F2_1", "F2_2", "F3_1", "F3_2"};
+
+  // --- fields; the public ones may be set on the template ---
+  Color draggingColor{0.95f, 0.3f, 0.3f, 1};  // held and still touching something
+  Color dropableColor{0.3f, 0.7f, 0.25f, 1};  // held and free; the fade-out starts from it
+  float FadeOutDuration = 1.5f;               // game seconds
+  MaterialPtr transparentBlock;               // scene: the material a freed block fades in
+  float maxDistance = 2;                      // world units, for isBalancing
+  float timeToPickUp = 0.5f;                  // real seconds of hold (times gameSpeed in game time)
+  bool falling = false;                       // freed and fading out; never goes back
+  bool fallingWrong = false;                  // released within the last 3 x gameSpeed game seconds
+  bool pickedUp = false;                      // carried by a player or the computer
+  int32_t floorIndex = 0;                     // the floor it was placed on; 0 is the lowest
+  int32_t floorPos = 0;                       // 1..3 in placement order; 2 is the middle
+
+  // --- engine handlers (block_controller.cpp) ---
+  void onFirstFrame() override;  // records origColor, origSize, gc, origPos
+  void onContactBegin(GameObject& other) override;
+  void onContactEnd(GameObject& other) override;
+
+  // --- rules (block_controller.cpp) ---
+  // True when the block touches nothing.
+  bool CheckIfBlockLiberable() const;
+  // The freed block's fade-out; at its end a new block is spawned on top and this one is
+  // removed. Whoever starts it ties it to this block, so it ends with the block.
+  Sequence initFadeOut();
+  // Whether the block has drifted more than maxDistance from where it first stood.
+  bool isBalancing() const;
+  // Every face's own colour (the design materials of other blocks stay untouched).
+  void setFacesColor(Color c);
+  int32_t touchedObjects() const { return touchedObjects_; }
+  Vec3 originalPosition() const { return origPos_; }
+
+  // --- press, pick-up, drag, release: implemented in block_handling.cpp (tower-play side) ---
+  // Declarations from here to the end of the section belong to the block handling; it may
+  // add its own here.
+  void onPress() override;
+  void onFrame() override;  // the pick-up after the hold
+  void onDrag() override;
+  void onRelease() override;
+  Sequence RecoverStatus();
+
+ private:
+  Vec3 screenPoint_{0, 0, 0};  // screen position at pick-up: pixels, depth in world units
+  Vec3 offset_{0, 0, 0};       // block position minus the world point under the pointer
+  float pickedY_ = 0;          // the height the dragged block keeps
+  float touchStart_ = -1;      // game time of the pending press; not above 0: none
+  // --- end of the block-handling section ---
+
+ private:
+  Color origColor_{0, 0, 0, 0};  // face "F1_1" at the start; restored on release
+  int32_t touchedObjects_ = 0;   // physics contacts open with other bodies
+  Vec3 origSize_{0, 0, 0};
+  Ref<gameController> gc_;
+  Vec3 origPos_{0, 0, 0};
+
+  gameController* gc() const;
+};
+
+}  // namespace tg

@@ -1,0 +1,176 @@
+#pragma once
+// The tower match controller, on the scene object tagged "GameController": it builds the
+// tower and re-spawns pulled blocks on top, says which blocks may be pulled, runs the
+// match (turns, coins, the bomb, the ground rule, the end), the songs and sound effects,
+// the stability measures and the computer's turns. The screens behaviour
+// (`interfaceController`, tag "interfaceController") is optional: without one, as in the
+// headless rules tests, every screen call is skipped.
+//
+// The operations are split by behaviour over game_*.cpp files; the touch gestures live in
+// touch_gestures.cpp.
+#include <cstdint>
+#include <vector>
+
+#include "audio/audio_clip.h"
+#include "core/behaviour.h"
+#include "core/math.h"
+#include "core/object_handle.h"
+#include "game_config.h"
+#include "render/material.h"
+
+namespace tg {
+
+class AudioSource;
+class blockController;
+class camController;
+class interfaceController;
+class turnController;
+
+class gameController : public BehaviourOf<gameController> {
+ public:
+  // Fixed values of the rules.
+  static constexpr int32_t kCoinsPerTurn = 2;
+  static constexpr int32_t kDefaultFloors = 12;          // a tower asked for with no floors
+  static constexpr float kLockedFloorsBelowTop = 1.5f;  // in floor heights
+  static constexpr float kBombWarningRealSeconds = 3;   // times gameSpeed in game seconds
+  static constexpr float kBombUpwardLift = 3;           // world units below the centre
+  static constexpr int32_t kCpuAttempts = 1500;
+  static constexpr double kCpuWaitGameSeconds = 1.5;
+  static Vec3 bombCentre() { return {0, 5, 0}; }
+  // Where the camera rests while no match runs, and how it looks.
+  static Vec3 restingCameraPosition() { return {-13, 0, -13}; }
+  static Vec3 restingCameraEulerDegrees() { return {15, 45, 0}; }
+
+  // --- fields, in the order the scene knows them; "scene" = set by the scene ---
+  ObjectRef blockObj;                 // scene: the block template
+  ObjectRef baseSurface;              // scene: the plinth the tower stands on; read by nothing
+  std::vector<ObjectRef> allBlocks;   // the current tower's blocks in placement order
+  float gameSpeed = 3.5f;             // time scale; real seconds x gameSpeed = game seconds
+  bool allowDrag = true;              // blocks may be pressed
+  Ref<turnController> tc;             // scene: the turn banner; read by nothing
+  ControlStatus controlStatus = ControlStatus::Waiting;
+  GameStatus gameStatus = GameStatus::Config;
+  float cameraMinFov = 50;            // degrees
+  float cameraMaxFov = 75;            // degrees
+  float cameraZoomSpeed = 0.25f;
+  float cameraVerticalPercent = 40;   // read by nothing
+  float cameraMinSlide = 2;           // percent of the screen height
+  std::vector<ObjectRef> floorsModes; // scene: one decoration per gameMode value
+  int32_t minGameTime = 75;           // earliest bomb, real seconds; game seconds after start-up
+  int32_t maxGameTime = 150;          // latest bomb (exclusive), likewise
+  float explosionRadius = 0;          // scene: the blast's reach, world units
+  float expMinPower = 0.5f;
+  float expMaxPower = 1;
+  ObjectRef selectedBlock;            // the block last pressed
+  float maxUnstability = 3.5f;        // summed block speed above which the advice shows
+  ObjectRef unstableAdvice;           // scene
+  int32_t lastPlayerMoved = 1;
+  int32_t player = 0;                 // the seat whose turn it is, from 1
+  int32_t floorsReached = 0;          // the floor that receives re-spawned blocks
+  int32_t blocksDiscard = 0;          // turns completed in the match
+  bool useAds = true;
+  AudioClipPtr soundBomb;             // scene: the sound clips
+  AudioClipPtr soundClick;
+  AudioClipPtr soundClickBack;
+  AudioClipPtr soundClickDenied;
+  AudioClipPtr soundPickBlock;
+  AudioClipPtr soundTicTac;
+  AudioClipPtr soundBuy;
+  AudioClipPtr soundCoinCount;
+  std::vector<AudioClipPtr> soundSongs;  // played in turn
+  Ref<AudioSource> songsPlayer;       // scene
+  bool UsingPC = false;               // blocks are picked up with the mouse, without a touch
+  float discardSpeedCPU = 5;          // world units per game second
+  float diffY = -1;                   // last vertical slide, percent
+  float diffX = -1;                   // last horizontal slide, percent
+  int32_t orientation = 0;            // of floor floorsReached: 1 along z, 0 turned 90 degrees
+  int32_t qtyInRow = 0;               // re-spawned blocks already on floor floorsReached
+  float maxHeightAllowedToMove = 0;   // blocks strictly below this height may be pulled
+  Ref<interfaceController> UI;        // found at start-up by tag; may stay empty
+  float screenPercentX = 1;           // pixels per percent of the screen width
+  float screenPercentY = 1;           // pixels per percent of the screen height
+  float initX = -1;                   // where the current slide began, pixels; -1 none
+  float initY = -1;
+  float initH = -1;                   // the rig's percentHeight then; -1 none
+  float explodeOn = -1;               // game time of the bomb; -1 or less: none
+  bool ticTacDone = false;            // the bomb's warning has played
+  int32_t songIndex = -1;
+
+  // --- engine handlers ---
+  void onFirstFrame() override;  // start-up
+  void onFrame() override;       // the per-frame loop
+
+  // --- construction and re-spawning (game_construction.cpp) ---
+  // Shows the mode's decoration, removes the old tower and builds a new one; empty
+  // materials take the screens' first design (none without screens).
+  void RefreshInitialScene(MaterialPtr blockMatF1, MaterialPtr blockMatF2, MaterialPtr blockMatF3);
+  void createTower();
+  // Resets the match counters and starts the match on the standing tower.
+  void InitNewGame();
+  // Whether `block` stands low enough to be pulled (strictly below the limit).
+  bool blockAllowed(const GameObject* block) const;
+  // One new block on top of the tower (a sequence of this controller).
+  void NewSpawnAtTop();
+  // Takes `obj` out of allBlocks and destroys it.
+  void DestroyMe(GameObject* obj);
+  // Ends a running match without paying anything, as when the players go back to setup.
+  void AbandonMatch();
+
+  // --- turns, coins, the bomb and the end (game_turns.cpp, game_match_end.cpp) ---
+  // A block was pulled free: pays 2 coins unless ignorePoints, passes the turn, starts
+  // the computer's turn when seat 2 is the computer's.
+  void TurnFinished(bool ignorePoints);
+  void GameOver();
+  void CheckGameFinished();
+
+  // --- songs and sounds (game_sounds.cpp) ---
+  void CheckSong();
+  void audioClick();
+  void audioClickBack();
+  void audioClickDenied();
+  void audioPickBlock();
+  void audioBuy();
+  void audioCoinCount();
+
+  // --- stability (game_stability.cpp) ---
+  float currentInstability() const;
+  float currentInstabilityAvg() const;
+  bool isBalancing() const;
+  void CheckStability();
+
+  // --- the computer opponent (turn_cpu.cpp) ---
+  // Whether the computer may choose `block`: it may be pulled, is not fading or held, and
+  // its floor (counting the blocks neither fading nor held) is full, or holds its middle
+  // block and this one side block.
+  bool cpuMayChoose(const GameObject* block) const;
+  // Whether a computer turn is running.
+  bool cpuTurnRunning() const;
+
+  // The match, counted up by every rebuild and every new match; a sequence that outlives
+  // its match compares it and stops.
+  uint64_t matchSerial() const { return matchSerial_; }
+  // The controller's own source for sound effects (found at start-up).
+  AudioSource* effectsSource() const;
+
+  // --- touch gestures: implemented in touch_gestures.cpp (tower-play side) ---
+  // Declarations below this line up to the end of the section belong to the gesture code;
+  // it may add its own here.
+ private:
+  void Controls();
+  bool FingerTouchingUI(Vec2 position) const;
+  // --- end of the touch-gesture section ---
+
+ private:
+  void PlayAudio(const AudioClipPtr& clip);
+  Sequence spawnAtTop();
+  Sequence TurnCPU(uint64_t serial);
+  void placeRestingCamera();
+  GameObject* placeBlock(int floor, int place, int floorOrientation);
+  void addCoins(int32_t amount);
+
+  Ref<AudioSource> effects_;
+  uint64_t matchSerial_ = 0;
+  SequenceId cpuTurn_ = 0;
+};
+
+}  // namespace tg
