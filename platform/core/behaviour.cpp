@@ -8,10 +8,12 @@ const GameTime& Behaviour::time() const { return scene().time(); }
 const Input& Behaviour::input() const { return scene().input(); }
 
 SequenceId Behaviour::startSequence(Sequence sequence, std::initializer_list<ObjectRef> tiedTo) {
+  // Owned by or tied to something already gone or being destroyed: the sequence would touch
+  // a destroyed object; drop it unrun.
+  if (gameObject().isBeingDestroyed()) return 0;
   std::vector<ObjectId> tied;
   for (const ObjectRef& r : tiedTo) {
-    // Tied to something already gone: the sequence would touch a destroyed object; drop it.
-    if (r.gone()) return 0;
+    if (r.gone() || r->isBeingDestroyed()) return 0;
     tied.push_back(r.id());
   }
   return scene().sequences().start(std::move(sequence), gameObject().id(), std::move(tied));
@@ -20,6 +22,7 @@ SequenceId Behaviour::startSequence(Sequence sequence, std::initializer_list<Obj
 void Behaviour::stopSequence(SequenceId id) { scene().sequences().stop(id); }
 
 TimerId Behaviour::startRepeating(std::function<void()> fn, double firstDelaySeconds, double periodSeconds) {
+  if (gameObject().isBeingDestroyed()) return 0;
   return scene().timers().start(gameObject().id(), std::move(fn), firstDelaySeconds, periodSeconds);
 }
 

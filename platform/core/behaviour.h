@@ -23,7 +23,8 @@ class Behaviour : public Component {
   virtual void onFrame() {}
   virtual void onLateFrame() {}
   virtual void onPhysicsStep() {}
-  // On every change of the object's effective active state, and at creation when active.
+  // After onCreated when the object is then active, and on every later change of the
+  // object's effective active state; the two always alternate, onActivated first.
   virtual void onActivated() {}
   virtual void onDeactivated() {}
   // Pointer on the object's collider: press, every frame while held, release (wherever the
@@ -53,6 +54,8 @@ class Behaviour : public Component {
   friend class Scene;
   bool created_ = false;
   bool started_ = false;
+  bool creating_ = false;      // inside its onCreated: activity changes are reported after it
+  bool shownActive_ = false;   // the last of onActivated/onDeactivated it was given
 };
 
 template <class Derived>

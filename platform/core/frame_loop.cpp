@@ -40,8 +40,6 @@ void FrameLoop::runFrame() {
   t.frame += 1;
   t.realFrameSeconds = real;
   t.realSeconds += real;
-  t.frameSeconds = real * t.timeScale;
-  t.gameSeconds += t.frameSeconds;
 
   enter(FramePhase::Input);
   GameThreadQueue::instance().drain();
@@ -50,6 +48,11 @@ void FrameLoop::runFrame() {
   const bool captured = overlay && overlayCapturesInput();
   if (captured) noInput_.beginFrame({});
   scene_.setInput(captured ? &noInput_ : &input_);
+  // Under a full-screen overlay the game is out of sight, as an app under a full-screen ad
+  // is paused: its game time stands still (no ticks, no game-time waits or timers) while
+  // real time goes on. The scene's own time scale is left as it was.
+  t.frameSeconds = captured ? 0 : real * t.timeScale;
+  t.gameSeconds += t.frameSeconds;
 
   enter(FramePhase::FirstFrame);
   scene_.runFirstFrames();

@@ -4,7 +4,8 @@
 //                  mouse and keys (to the overlay instead while it captures input)
 //  2. first frames onFirstFrame of behaviours new since last frame, in creation order
 //  3. physics      as many fixed ticks as game time requires, capped per frame; each tick:
-//                  onPhysicsStep, the world step, contact reports
+//                  onPhysicsStep, the world step, contact reports (no game time passes
+//                  while the overlay captures input)
 //  4. pointer      user-interface elements first, then colliders
 //  5. frame        onFrame
 //  6. sequences    resumed sequences (one-frame, game-time and real-time waits)

@@ -106,25 +106,38 @@ void Scene::enterScene(GameObject& o) {
 void Scene::runCreation(GameObject& o) {
   // Each behaviour is created, then activated, in the order it was added.
   const size_t n = o.components_.size();
-  for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
-    if (!b) continue;
-    if (!b->created_) {
-      b->created_ = true;
-      b->onCreated();
-    }
-    if (o.effectiveActive_) b->onActivated();
+  for (size_t i = 0; i < n && i < o.components_.size(); ++i)
+    if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get())) syncActivation(o, *b);
+}
+
+void Scene::syncActivation(GameObject& o, Behaviour& b) {
+  // While its onCreated runs, a behaviour hears nothing of its object hiding or showing:
+  // what counts is the state once onCreated is over.
+  if (b.creating_ || o.destroying_ || !o.inScene_ || o.isTemplate_) return;
+  if (!b.created_) {
+    if (!o.effectiveActive_) return;  // created when first active
+    b.created_ = true;
+    b.creating_ = true;
+    b.onCreated();
+    b.creating_ = false;
+    if (o.destroying_) return;
+  }
+  // Only real changes are reported, so activation and deactivation strictly alternate. The
+  // flag is set first: a handler that flips the object again gets the next event in turn.
+  const bool active = o.effectiveActive_;
+  if (active == b.shownActive_) return;
+  b.shownActive_ = active;
+  if (active) {
+    b.onActivated();
+  } else {
+    b.onDeactivated();
   }
 }
 
 void Scene::behaviourAdded(GameObject& o, Behaviour& b) {
   behaviours_.push_back({o.id_, &b});
   awaitingFirstFrame_.push_back({o.id_, &b});
-  if (o.effectiveActive_) {
-    b.created_ = true;
-    b.onCreated();
-    b.onActivated();
-  }
+  syncActivation(o, b);
 }
 
 void Scene::refreshActive(GameObject& o, bool parentActive) {
@@ -133,16 +146,13 @@ void Scene::refreshActive(GameObject& o, bool parentActive) {
     o.effectiveActive_ = now;
     for (auto& c : o.components_)
       if (!dynamic_cast<Behaviour*>(c.get())) c->onEffectiveActiveChanged(now);
-    if (now) {
-      runCreation(o);
-    } else {
-      for (auto& c : o.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_) b->onDeactivated();
-    }
+    runCreation(o);
     markChanged();
   }
+  // A handler above may have flipped the object again; its children follow where it is now.
+  const bool childrenParentActive = o.effectiveActive_;
   for (const ObjectRef& c : std::vector<ObjectRef>(o.transform_.children_))
-    if (GameObject* child = c.get()) refreshActive(*child, now);
+    if (GameObject* child = c.get()) refreshActive(*child, childrenParentActive);
 }
 
 GameObject& Scene::copyTree(const GameObject& original, GameObject* parent, bool asTemplate, CopyMap& map) {
@@ -156,7 +166,8 @@ GameObject& Scene::copyTree(const GameObject& original, GameObject* parent, bool
   for (const auto& comp : original.components_) {
     std::unique_ptr<Component> copy = comp->clone();
     copy->owner_ = &c;
-    if (auto* b = dynamic_cast<Behaviour*>(copy.get())) b->created_ = b->started_ = false;
+    if (auto* b = dynamic_cast<Behaviour*>(copy.get()))
+      b->created_ = b->started_ = b->creating_ = b->shownActive_ = false;
     c.components_.push_back(std::move(copy));
   }
   for (const ObjectRef& child : original.transform_.children_)
@@ -183,17 +194,28 @@ GameObject& Scene::instantiate(const GameObject& original, Vec3 position, Quat r
   return root;
 }
 
-void Scene::markDestroying(GameObject& o) {
+void Scene::markDestroying(GameObject& o, std::vector<ObjectRef>& marked) {
+  if (!o.destroying_) marked.push_back(ObjectRef(&o));
   o.destroying_ = true;
   for (const ObjectRef& c : o.transform_.children_)
-    if (GameObject* child = c.get()) markDestroying(*child);
+    if (GameObject* child = c.get()) markDestroying(*child, marked);
 }
 
 void Scene::destroy(GameObject* object) {
   if (!object || object->destroying_) return;
   assert(&object->scene() == this && "destroying an object of another scene");
-  markDestroying(*object);
+  std::vector<ObjectRef> marked;
+  markDestroying(*object, marked);
   pendingDestroy_.push_back(object->id_);
+  // From here on nothing of it runs: its sequences and timers end now (a running one ends at
+  // its next wait), and its bodies leave the physics world before any further tick or query.
+  for (const ObjectRef& r : marked) {
+    sequences_.stopAllOf(r.id());
+    timers_.cancelAllOf(r.id());
+  }
+  for (const ObjectRef& r : marked)
+    if (GameObject* o = r.get())
+      for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->objectLeaving(*o);
   markChanged();
 }
 

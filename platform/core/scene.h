@@ -48,7 +48,8 @@ class Scene {
   GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
 
   // Destroys `object` with its children at the end of the frame. From this call on it is no
-  // longer found by tag or by child lookup. Null and repeated calls are harmless.
+  // longer found by tag or by child lookup, runs no handlers, its sequences and timers have
+  // ended and its bodies take no part in physics. Null and repeated calls are harmless.
   void destroy(GameObject* object);
   void destroy(ObjectRef ref) { destroy(ref.get()); }
 
@@ -123,7 +124,8 @@ class Scene {
   void addSystemInOrder(SceneSystem* s);
   void behaviourAdded(GameObject& o, Behaviour& b);
   void runCreation(GameObject& o);
-  void markDestroying(GameObject& o);
+  void syncActivation(GameObject& o, Behaviour& b);
+  void markDestroying(GameObject& o, std::vector<ObjectRef>& marked);
 
   SceneSettings settings_;
   GameTime time_;

@@ -15,6 +15,9 @@ class SceneSystem {
   // The pointer phase, systems in ascending pointerOrder (user interface before colliders).
   virtual int pointerOrder() const { return 100; }
   virtual void pointerEvents(const Input&) {}
+  // Destruction of an object was asked (Scene::destroy, once for it and each child): take it
+  // out of whatever runs at once, so it plays no part in the rest of the frame.
+  virtual void objectLeaving(GameObject&) {}
   // An object is about to be destroyed: end what refers to it (contacts, presses).
   virtual void objectDestroyed(GameObject&) {}
 };

@@ -31,27 +31,37 @@ void WaitFrame::await_suspend(Sequence::Handle h) const {
   e.frame = s.time_.frame;
 }
 
-void WaitGameSeconds::await_suspend(Sequence::Handle h) const {
+bool WaitGameSeconds::await_suspend(Sequence::Handle h) const {
   auto& s = *h.promise().scheduler;
   auto& e = s.entry(h);
+  if (seconds <= 0) return e.cancelled;  // suspending a stopped sequence ends it
   e.wait = SequenceScheduler::Wait::GameTime;
   e.until = s.time_.gameSeconds + seconds;
+  return true;
 }
 
-void WaitRealSeconds::await_suspend(Sequence::Handle h) const {
+bool WaitRealSeconds::await_suspend(Sequence::Handle h) const {
   auto& s = *h.promise().scheduler;
   auto& e = s.entry(h);
+  if (seconds <= 0) return e.cancelled;
   e.wait = SequenceScheduler::Wait::RealTime;
   e.until = s.time_.realSeconds + seconds;
+  return true;
 }
 
 bool Sequence::ChildAwaiter::await_suspend(Handle parent) {
   auto& s = *parent.promise().scheduler;
   const SequenceId parentId = parent.promise().id;
+  if (s.entry(parent).cancelled) {
+    // Stopped while running (its object's destruction was asked): the child never starts.
+    child.destroy();
+    return true;
+  }
   auto objects = s.entry(parent).objects;
   childId = s.add(child, std::move(objects), parentId);
   s.resume(childId);
-  if (!s.running(childId)) return false;  // finished at once: carry on without waiting
+  // Finished at once: carry on without waiting, unless the child's run stopped the parent.
+  if (!s.running(childId)) return s.entries_.at(parentId).cancelled;
   auto& pe = s.entries_.at(parentId);
   pe.wait = SequenceScheduler::Wait::Child;
   pe.child = childId;

@@ -63,7 +63,8 @@ class Sequence {
   Handle h_;
 };
 
-// The waits. A wait of zero or fewer seconds does not wait at all.
+// The waits. A wait of zero or fewer seconds does not wait at all, unless the sequence has
+// been stopped meanwhile (its object's destruction was asked): then every wait is its end.
 struct WaitFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const;
@@ -71,14 +72,14 @@ struct WaitFrame {
 };
 struct WaitGameSeconds {
   double seconds;
-  bool await_ready() const noexcept { return seconds <= 0; }
-  void await_suspend(Sequence::Handle h) const;
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(Sequence::Handle h) const;
   void await_resume() const noexcept {}
 };
 struct WaitRealSeconds {
   double seconds;
-  bool await_ready() const noexcept { return seconds <= 0; }
-  void await_suspend(Sequence::Handle h) const;
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(Sequence::Handle h) const;
   void await_resume() const noexcept {}
 };
 inline WaitFrame waitFrame() { return {}; }

@@ -71,11 +71,24 @@ void PhysicsWorld::fixedStep(double seconds) {
   }
 }
 
-void PhysicsWorld::objectDestroyed(GameObject& object) {
+void PhysicsWorld::objectLeaving(GameObject& object) {
   Entry* e = bullet_->find(object.id());
   if (!e) return;
-  const uint32_t serial = e->serial;
+  leaving_.emplace_back(object.id(), e->serial);
   bullet_->forget(object);
+}
+
+void PhysicsWorld::objectDestroyed(GameObject& object) {
+  uint32_t serial = 0;
+  if (Entry* e = bullet_->find(object.id())) {
+    serial = e->serial;
+    bullet_->forget(object);
+  } else {
+    auto it = std::find_if(leaving_.begin(), leaving_.end(), [&](const auto& l) { return l.first == object.id(); });
+    if (it == leaving_.end()) return;
+    serial = it->second;
+    leaving_.erase(it);
+  }
   ledger_->closeAllOf(serial);
 }
 

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/math.h"
+#include "core/object_handle.h"
 #include "core/scene_system.h"
 #include "physics/physics_settings.h"
 
@@ -52,6 +54,9 @@ class PhysicsWorld final : public SceneSystem {
   const PhysicsSettings& settings() const;
 
   void fixedStep(double seconds) override;
+  // Destruction asked: the object's body leaves the world at once; its open contacts end
+  // (reported) when it is destroyed at the end of the frame, or at an earlier tick.
+  void objectLeaving(GameObject& object) override;
   void objectDestroyed(GameObject& object) override;
 
   // Every enabled collider of an active object that overlaps the sphere (touching counts).
@@ -79,6 +84,7 @@ class PhysicsWorld final : public SceneSystem {
   std::unique_ptr<physics_detail::ContactLedger> ledger_;
   uint64_t ticks_ = 0;
   uint64_t idleTicks_ = 0;
+  std::vector<std::pair<ObjectId, uint32_t>> leaving_;  // objects out of the world, by serial
 };
 
 }  // namespace tg

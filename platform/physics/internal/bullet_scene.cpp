@@ -105,7 +105,8 @@ Entry* BulletScene::findBySerial(uint32_t serial) {
 
 ShapeKey BulletScene::desiredKey(GameObject& o) const {
   ShapeKey k;
-  if (!o.sceneIfAny() || !o.activeInHierarchy()) return k;
+  // An object whose destruction was asked is out of physics for good.
+  if (!o.sceneIfAny() || !o.activeInHierarchy() || o.isBeingDestroyed()) return k;
   const std::vector<Collider*> colliders = o.getAll<Collider>();
   assert(colliders.size() <= 1 && "one collider per object takes part in physics");
   const RigidBody* body = o.get<RigidBody>();
