@@ -71,7 +71,15 @@ std::optional<Clock::time_point> parseWith(locale_t locale, const std::string& p
       parts.tm_sec > 59) {
     return std::nullopt;
   }
-  return sys_days{date} + hours{parts.tm_hour} + minutes{parts.tm_min} + seconds{parts.tm_sec};
+  const sys_seconds instant =
+      sys_days{date} + hours{parts.tm_hour} + minutes{parts.tm_min} + seconds{parts.tm_sec};
+  // Text from disk may name any year, but the clock counts nanoseconds and reaches only
+  // from 1677 to 2262: a date outside would overflow into some other instant.
+  if (instant < ceil<seconds>(Clock::time_point::min()) ||
+      instant > floor<seconds>(Clock::time_point::max())) {
+    return std::nullopt;
+  }
+  return instant;
 }
 
 bool roundTrips(locale_t locale, const std::string& pattern) {

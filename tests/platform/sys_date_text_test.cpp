@@ -92,6 +92,8 @@ TEST(DateText, TextThatIsNotExactlyOneDateDoesNotParse) {
       "06/30/2025 23:60:00",
       "06/30/2025 23:59:60",
       "2025-06-30 13:04:05",
+      "01/01/3000 00:00:00",  // beyond what the clock can hold
+      "12/31/1600 23:59:59",
       std::string("06/30/2025 13:04:05\0junk", 24),
   };
   for (const auto& text : unparsable) {
