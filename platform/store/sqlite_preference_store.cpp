@@ -118,7 +118,9 @@ Connection connect(const std::filesystem::path& file, const StoreSettings& setti
     return c;
   }
   std::string check;
-  if ((rc = queryText(c.db, "PRAGMA quick_check", &check)) != SQLITE_OK) {
+  // The full check: the quick one misses an index out of step with its table, through which
+  // reads would miss stored balances and writes would add second rows.
+  if ((rc = queryText(c.db, "PRAGMA integrity_check", &check)) != SQLITE_OK) {
     c.fail(rc, "checking");
     return c;
   }

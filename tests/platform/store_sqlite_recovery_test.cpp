@@ -83,6 +83,30 @@ void damagePages(const fs::path& file) {
   testing::writeFile(file, bytes);
 }
 
+// Renames the key in the key index only: the file's structure stays sound, so only a check of
+// the index against the table can tell.
+void damageKeyIndex(const fs::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
+                               "sqlite_master WHERE type = 'index' AND tbl_name = 'preferences'",
+                               -1, &query, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+  const std::size_t page = static_cast<std::size_t>(sqlite3_column_int(query, 0));
+  const std::size_t pageSize = static_cast<std::size_t>(sqlite3_column_int(query, 1));
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  std::string bytes = testing::readFile(file);
+  ASSERT_GE(bytes.size(), page * pageSize);
+  const std::size_t at = bytes.find("COINS", (page - 1) * pageSize);
+  ASSERT_LT(at, page * pageSize) << "the key index holds COINS";
+  bytes[at + 4] = 'X';
+  testing::writeFile(file, bytes);
+}
+
 const Damage kDamages[] = {
     {"GarbageBytes", true,
      [](const fs::path& file) {
@@ -100,6 +124,7 @@ const Damage kDamages[] = {
     {"ShortText", false, [](const fs::path& file) { testing::writeFile(file, "hello\n"); }},
     {"DamagedPages", false, damagePages},
     {"DamagedPagesAfterACrash", true, damagePages},
+    {"KeyIndexOutOfStepWithTable", false, damageKeyIndex},
 };
 
 class SqliteStoreDamage : public SqliteStoreRecovery,
