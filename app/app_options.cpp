@@ -27,6 +27,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--game") {
@@ -110,6 +112,7 @@ std::string appUsage() {
          "  --floors F         tower height for autoplayed matches (10 to 26)\n"
          "  --mode MODE        tower mode for autoplayed matches: classic (default) or boom\n"
          "  --levels N         path levels to autoplay (default 1)\n"
+         "  --version          show the version\n"
          "  --help             show this text and the settings\n";
 }
 

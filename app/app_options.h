@@ -15,6 +15,7 @@ struct AppOptions {
   std::string screenshot;         // --screenshot FILE: write a PNG of the last frame (with --frames)
   std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE
   bool help = false;
+  bool version = false;           // --version: print the version and exit
   // --autoplay: headless only; plays whole tower matches or path levels without a person.
   bool autoplay = false;
   int matches = 1;                // --matches N: tower matches to play (with --autoplay)

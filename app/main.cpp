@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
     std::fputs(describeSettings().c_str(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::printf("teeterglide %s\n", TG_VERSION);
+    return 0;
+  }
   if (options->headless && !options->screenshot.empty()) {
     std::fprintf(stderr, "teeterglide: --screenshot needs the window; it cannot be combined with --headless\n");
     return 2;

@@ -1,6 +1,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -23,18 +25,57 @@ SceneSettings sceneSettingsFor(const std::string& name, const SdlWindow& window)
   return SceneSettings{name, int(d.x), int(d.y)};
 }
 
+bool set(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
+}
+
+// SDL falls back to drawing off screen when it finds no display, so the program would run
+// unseen and silent. Unless a video driver was asked for by name, we want a real display.
+bool displayAvailable(std::string& why) {
+  if (set("SDL_VIDEODRIVER")) return true;
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    why = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return false;
+  }
+  return true;
+}
+
+bool drawsOffScreen() {
+  if (set("SDL_VIDEODRIVER")) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                    std::strcmp(driver, "evdev") == 0);
+}
+
+void saySeeHeadless(const std::string& why) {
+  std::fprintf(stderr, "teeterglide: %s; use --headless to run without a window\n", why.c_str());
+}
+
 }  // namespace
 
 int runWindowed(const AppOptions& options, const Settings& settings, const SceneRegistry& registry) {
   if (options.frames == 0 && options.screenshot.empty()) return 0;
-  disableSdlPointerTranslation();
   std::string error;
+  if (!displayAvailable(error)) {
+    saySeeHeadless(error);
+    return 1;
+  }
+  disableSdlPointerTranslation();
   WindowSettings windowSettings;
   windowSettings.widthPixels = settings.windowWidthPixels;
   windowSettings.heightPixels = settings.windowHeightPixels;
   std::unique_ptr<SdlWindow> window = SdlWindow::open(windowSettings, &error);
   if (!window) {
-    std::fprintf(stderr, "teeterglide: %s (use --headless to run without a window)\n", error.c_str());
+    saySeeHeadless(error);
+    SDL_Quit();
+    return 1;
+  }
+  if (drawsOffScreen()) {
+    saySeeHeadless(std::string("no display could be opened (only the '") + SDL_GetCurrentVideoDriver() +
+                   "' video driver started)");
+    window.reset();
+    SDL_Quit();
     return 1;
   }
   auto renderer = std::make_unique<GlRenderer>(GlRendererSettings{settings.shadowMapSizePixels});

@@ -2,18 +2,69 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
+
+#include "core/platform_services.h"
+#include "sys/settings.h"
 
 namespace tg {
 
 namespace {
 
 constexpr int kChannels = 32;
+
+// The sound libraries report their search for a device (no sound card, no sound server) on
+// standard error. That is noise in a player's terminal, so it goes nowhere unless the setting
+// soundLibraryMessages asks for it.
+bool soundLibraryMessagesWanted() {
+  const Settings* s = platform().settings;
+  return s && s->soundLibraryMessages;
+}
+
+// Standard error points at /dev/null while this lives.
+class MutedStandardError {
+ public:
+  MutedStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~MutedStandardError() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  MutedStandardError(const MutedStandardError&) = delete;
+  MutedStandardError& operator=(const MutedStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA also reports later trouble (a device that goes away) through its own error hook; it is
+// loaded by SDL at run time, so it is reached the same way, and only when already loaded.
+void muteAlsaLater() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignoreAlsaMessage);
+  dlclose(alsa);  // SDL keeps its own reference
+}
 
 class MixerAudioOutput final : public AudioOutput {
  public:
@@ -26,6 +77,17 @@ class MixerAudioOutput final : public AudioOutput {
   }
 
   bool open() {
+    if (soundLibraryMessagesWanted()) return openDevice();
+    bool opened = false;
+    {
+      MutedStandardError quiet;
+      opened = openDevice();
+      muteAlsaLater();
+    }
+    return opened;
+  }
+
+  bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);

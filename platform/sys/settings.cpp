@@ -62,6 +62,8 @@ const SettingEntry kTable[] = {
     {"maxFrameSeconds", &Settings::maxFrameSeconds, 0.001, 1,
      "longest frame the game simulates at once"},
     {"frameRateCap", &Settings::frameRateCap, 1, 1000, "frames per second at most"},
+    {"soundLibraryMessages", &Settings::soundLibraryMessages, kNoLimit, kNoLimit,
+     "let the sound libraries print their messages (such as a missing sound card)"},
     {"physicsSubStepAboveSpeed", &Settings::physicsSubStepAboveSpeed, 0, 100,
      "body speed (units per second) from which physics takes sub-steps"},
     {"physicsCollisionMarginUnits", &Settings::physicsCollisionMarginUnits, 0, 0.5,

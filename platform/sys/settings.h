@@ -40,6 +40,8 @@ struct Settings {
   // Frame loop.
   double maxFrameSeconds = 0.1;
   int frameRateCap = 60;
+  // Sound: the sound libraries' own messages (no sound card, no sound server) on standard error.
+  bool soundLibraryMessages = false;
   // Physics tuning (platform/physics/physics_settings.h says what each does).
   double physicsSubStepAboveSpeed = 0.4;
   double physicsCollisionMarginUnits = 0.02;

@@ -101,7 +101,7 @@ class VirtualDisplay {
 };
 }  // namespace
 
-ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args) {
+ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
   VirtualDisplay display;
   if (display.name().empty()) return ProgramResult{-1, "the virtual display did not start"};
   // The test runner points SDL at its dummy drivers; the program under Xvfb needs the real
@@ -110,8 +110,10 @@ ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args) {
   // leaks are checked in the headless runs instead.
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-  return runProgram({"env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + display.name(), asanOptions},
-                    args);
+  std::vector<std::string> prefix{"env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + display.name(),
+                                  asanOptions};
+  prefix.insert(prefix.end(), environment.begin(), environment.end());
+  return runProgram(prefix, args);
 }
 
 bool xvfbAvailable() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }

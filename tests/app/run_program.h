@@ -13,8 +13,9 @@ struct ProgramResult {
 // `prefix` goes before the program (e.g. env and its assignments); each argument is quoted.
 ProgramResult runProgram(const std::vector<std::string>& prefix, const std::vector<std::string>& args);
 ProgramResult runTeeterglide(const std::vector<std::string>& args);
-// Under a virtual X display with Mesa's software OpenGL.
-ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args);
+// Under a virtual X display with Mesa's software OpenGL; `environment` (NAME=VALUE) is set last.
+ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args,
+                                      const std::vector<std::string>& environment = {});
 bool xvfbAvailable();
 
 // A fresh empty directory under the system's temporary directory, removed at destruction.
