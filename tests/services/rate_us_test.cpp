@@ -1,5 +1,6 @@
 // The rating panel as the games place it, in a running headless scene: when its check at
-// creation shows it, and what each star does.
+// creation shows it, what each star does, and that hiding itself in its own start-up leaves
+// the activation events of everything on and under it in order.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,6 +26,15 @@ using std::chrono::duration;
 using std::chrono::duration_cast;
 using std::chrono::system_clock;
 
+// Counts the handlers the platform calls on its object.
+class EventProbe : public BehaviourOf<EventProbe> {
+ public:
+  int created = 0, activated = 0, deactivated = 0;
+  void onCreated() override { ++created; }
+  void onActivated() override { ++activated; }
+  void onDeactivated() override { ++deactivated; }
+};
+
 class RatingPanel : public ::testing::Test {
  protected:
   RatingPanel() { loop.setUseOverlay(false); }
@@ -38,6 +48,8 @@ class RatingPanel : public ::testing::Test {
     GameObject& screen = scene.create("Screen");
     screen.add<RectTransform>().stretch();
     panel = &buildRatingPanel(scene, nullptr, settings);
+    panelProbe = &panel->add<EventProbe>();
+    cardProbe = &panel->findChild("Card")->add<EventProbe>();
     scene.finishBuild();
     loop.runFrame();
   }
@@ -56,6 +68,8 @@ class RatingPanel : public ::testing::Test {
   ScriptedInput script;
   FrameLoop loop{scene, clock, script};
   GameObject* panel = nullptr;
+  EventProbe* panelProbe = nullptr;
+  EventProbe* cardProbe = nullptr;
 };
 
 // ---- the check at creation ----
@@ -177,6 +191,34 @@ TEST_F(RatingPanel, AnAnswerIsFinalAndAnEmptyPackageStillMakesTheLink) {
   GameObject& again = buildRatingPanel(next);
   next.finishBuild();
   EXPECT_FALSE(again.activeInHierarchy());
+}
+
+// ---- hiding itself in its own start-up ----
+
+TEST_F(RatingPanel, HiddenAtStartUpNothingOnItRunsOrIsDeactivated) {
+  open();  // a first start: stays hidden
+  ASSERT_FALSE(shown());
+  for (EventProbe* p : {panelProbe, cardProbe}) {
+    EXPECT_EQ(p->created, 0) << "never active, never created";
+    EXPECT_EQ(p->activated, 0);
+    EXPECT_EQ(p->deactivated, 0);
+  }
+}
+
+TEST_F(RatingPanel, ShownAtStartUpEverythingOnItIsActivatedOnce) {
+  installedHoursAgo(30);
+  open();
+  ASSERT_TRUE(shown());
+  for (EventProbe* p : {panelProbe, cardProbe}) {
+    EXPECT_EQ(p->created, 1);
+    EXPECT_EQ(p->activated, 1) << "hidden and shown again within its start-up: one activation";
+    EXPECT_EQ(p->deactivated, 0);
+  }
+  tap("Star2");
+  for (EventProbe* p : {panelProbe, cardProbe}) {
+    EXPECT_EQ(p->activated, 1);
+    EXPECT_EQ(p->deactivated, 1);
+  }
 }
 
 }  // namespace
