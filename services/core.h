@@ -7,8 +7,10 @@
 // preference (the store is thread-safe) or replace, load or show a network object; the
 // references to those objects are guarded, so a handler may run while the game thread
 // shows, polls or reloads.
+#include <cstdint>
 #include <string>
 
+#include "core/math.h"
 #include "game_config.h"
 
 namespace tg {
@@ -24,6 +26,15 @@ class Core {
   // Writes the first-start value of each of its keys that is absent; never changes a key
   // that exists. Called at the start of every game scene.
   static void InitPreferences();
+
+  // --- path game: level size from "LVL", skin colours ---
+  // Grid width and depth of the current level, read from "LVL" at every call.
+  static int32_t GetXsize();
+  static int32_t GetZsize();
+  static int32_t InitialX() { return 10; }  // width of the first levels
+  static int32_t InitialZ() { return 8; }   // depth of the first levels
+  // The colour of ball skin `skinIndex` (alpha 1); skin 0's colour for an unknown number.
+  static Color GetSkinColor(int32_t skinIndex);
 
   // --- primary ad service ---
   // Starts the network, subscribes the rewarded-video handlers again (they add up over

@@ -1,0 +1,198 @@
+// The level flow: scene start, a new level around the generator, completion with its points,
+// the next level and the retry of the same one.
+#include <limits>
+#include <string>
+
+#include "audio/audio_source.h"
+#include "controls.h"
+#include "core.h"
+#include "core/camera.h"
+#include "core/game_object.h"
+#include "core/platform_services.h"
+#include "core/scene.h"
+#include "map_generator.h"
+#include "mediation_ads.h"
+#include "path_rules.h"
+#include "path_walker.h"
+#include "preference_keys.h"
+#include "render/background_image.h"
+#include "render/mesh_renderer.h"
+#include "rewarded_status.h"
+#include "store/preference_store.h"
+#include "sys/random.h"
+#include "ui/ui_elements.h"
+
+namespace tg {
+
+namespace {
+constexpr Quat kIdentity{1, 0, 0, 0};
+constexpr int kAcceptanceTries = 20;
+constexpr const char* kLevelTags[] = {"block", "floorColor", "floor", "transpHelper"};
+
+int32_t level() { return prefs().getInt(keys::kLevel); }
+}  // namespace
+
+void mapGenerator::onFirstFrame() {
+  scene().setTimeScale(gameSpeed);
+  Core::InitPreferences();
+  PreferenceStore& store = prefs();
+  if (!store.hasKey(keys::kLevel)) store.setInt(keys::kLevel, 1);
+  if (forcedLvl > 0) store.setInt(keys::kLevel, forcedLvl);
+  if (Camera* cam = Camera::main(scene())) cameraStartHeight_ = cam->transform().position().y;
+  GenerateNewMap();
+  if (useAds) {
+    writeRewardStatus(RewardedStatus::Failed);
+    Core::InitializeAds();
+    Core::ShowAdBanner();
+    MediationAds::InitializeAds();
+    MediationAds::PreloadInterstitial();
+  }
+}
+
+bool mapGenerator::generating() const { return preview_ != 0 && scene().sequences().running(preview_); }
+
+void mapGenerator::setActive(const ObjectRef& o, bool active) const {
+  if (GameObject* g = o.get()) g->setActive(active);
+}
+
+void mapGenerator::setText(const ObjectRef& label, const std::string& text) const {
+  if (GameObject* g = label.get())
+    if (Label* l = g->get<Label>()) l->setText(text);
+}
+
+void mapGenerator::playSound(const AudioClipPtr& clip) const {
+  if (!clip || prefs().getInt(keys::kSoundOn) != 1) return;
+  if (Camera* cam = Camera::main(scene()))
+    if (AudioSource* source = cam->gameObject().get<AudioSource>()) source->playOneShot(clip);
+}
+
+void mapGenerator::destroyLevelObjects() {
+  for (const char* tag : kLevelTags)
+    for (GameObject* o : scene().findAllByTag(tag)) scene().destroy(o);
+}
+
+void mapGenerator::GenerateNewMap() {
+  writeRewardStatus(RewardedStatus::Failed);
+  completed_ = false;
+  setText(levelLbl, "Level " + std::to_string(level()));
+  rndColor = colors.empty() ? kDefaultLevelColor : colors[size_t(randomSource().range(0, int(colors.size())))];
+  allPos.clear();
+  if (preview_) stopSequence(preview_);
+  preview_ = 0;
+  destroyLevelObjects();
+  for (GameObject* o : scene().findAllByTag("Player")) scene().destroy(o);
+  player = ObjectRef();
+  if (GameObject* t = playerObj.get()) player = &scene().instantiate(*t, Vec3{1, 0, 1}, t->transform().rotation());
+  if (surfaceMat) surfaceMat->setColor(rndColor);
+  if (GameObject* t = colorFloor.get())
+    if (auto* r = t->get<MeshRenderer>(); r && surfaceMat) r->setSharedMaterial(surfaceMat);
+  if (GameObject* b = backImg.get()) {
+    if (auto* bg = b->get<BackgroundImage>()) bg->setColor(rndColor);
+    if (auto* img = b->get<Image>()) img->setColor(rndColor);
+  }
+  sizeX = Core::GetXsize();
+  sizeZ = Core::GetZsize();
+  generationRuns_ = 0;
+  if (Simulation) {
+    // A preview run takes many frames: the acceptance loop waits for each run to finish
+    // before it measures the path.
+    preview_ = startSequence(PreviewAcceptance());
+  } else {
+    // Rejected walks are never seen, so only the grid is walked again; the accepted walk is
+    // then built once, as its generation run would have built it.
+    PathWalker walker(allPos, randomSource());
+    walker.breakPathChance = breakPathChance;
+    walker.PrevDir = PrevDir;
+    for (int tries = kAcceptanceTries; tries >= 1 && allPos.pathSharePercent() < minimalSizeMap; --tries) {
+      walker.begin(sizeX, sizeZ);
+      walker.runToEnd();
+      ++generationRuns_;
+    }
+    PrevDir = walker.PrevDir;
+    cp = walker.cp;
+    if (generationRuns_ > 0) buildLevel();
+    finishLevelSetUp();
+  }
+  if (GameObject* pc = scene().findByTag("playerController"))
+    if (controls* c = pc->get<controls>()) c->LoadPlayerSkin();
+}
+
+Sequence mapGenerator::PreviewAcceptance() {
+  for (int tries = kAcceptanceTries; tries >= 1 && allPos.pathSharePercent() < minimalSizeMap; --tries) {
+    allPos.clear();
+    destroyLevelObjects();
+    co_await CreateMap();
+  }
+  finishLevelSetUp();
+}
+
+void mapGenerator::finishLevelSetUp() { completeIfNoTiles(); }
+
+void mapGenerator::completeIfNoTiles() {
+  // A walk that never left the start cell leaves no tile to consume: such a level would
+  // never end, so it counts as complete at once.
+  int tiles = 0;
+  for (const POS& p : allPos)
+    if (p.done && !(p.x == 1 && p.z == 1)) ++tiles;
+  if (tiles == 0) PartidaCompletada(true);
+}
+
+void mapGenerator::PartidaCompletada(bool givePoints) {
+  // Once a level: the last tile and a rewarded skip may both arrive, and a skip asked for
+  // while the panel is up must not take the points already earned.
+  if (completed_) return;
+  completed_ = true;
+  if (useAds && Core::AllowInterstitial(0)) MediationAds::ShowPreloadedInterstitial();
+  playSound(soundCompleted);
+  if (controls* c = controles.get()) {
+    c->canMove = false;
+    c->WaitingMap = true;
+  }
+  setActive(panelCompleted, true);
+  setText(panelCompletedText, "Level " + std::to_string(level()) + " completed!");
+  const int32_t points = givePoints ? levelPoints(allPos.pathCount(), level()) : 0;
+  pointsOnHold = points;
+  setText(pointsEarned, "+" + std::to_string(points) + " points earned");
+  prefs().setInt(keys::kPoints, saturatingAdd(prefs().getInt(keys::kPoints), pointsOnHold));
+  showDoubleOffer();
+}
+
+void mapGenerator::showDoubleOffer() {
+  // Offered only over a completed level that earned points not yet doubled.
+  setActive(panelRewardedX2, completed_ && pointsOnHold > 0);
+}
+
+void mapGenerator::GoToNextLevel() {
+  setActive(panelCompleted, false);
+  const int32_t lvl = level();
+  if (lvl < std::numeric_limits<int32_t>::max()) prefs().setInt(keys::kLevel, lvl + 1);
+  GenerateNewMap();
+}
+
+void mapGenerator::placeColorTiles() {
+  GameObject* tile = colorFloor.get();
+  if (!tile) return;
+  for (const POS& p : allPos)
+    if (p.done && !(p.x == 1 && p.z == 1)) scene().instantiate(*tile, Vec3{float(p.x), -0.5f, float(p.z)}, kIdentity);
+}
+
+void mapGenerator::RepeatLevel() {
+  if (generating()) return;  // the preview is still making this level
+  if (Core::AllowInterstitial(0) && useAds) MediationAds::ShowPreloadedInterstitial();
+  controls* c = controles.get();
+  // A slide in progress ends first, or the ball would go on towards its old stop cell.
+  if (c) c->StopSlide();
+  if (GameObject* b = player.get()) b->transform().setPosition({1, 0, 1});
+  for (GameObject* o : scene().findAllByTag("floorColor")) scene().destroy(o);
+  placeColorTiles();
+  // From the completion panel too: the panel goes and the ball may move again.
+  setActive(panelCompleted, false);
+  completed_ = false;
+  if (c) {
+    c->canMove = true;
+    c->WaitingMap = false;
+  }
+  completeIfNoTiles();
+}
+
+}  // namespace tg

@@ -1,0 +1,30 @@
+#pragma once
+// The path game's small rules of arithmetic: level points, skin prices, and sums that stop
+// at the largest value instead of wrapping.
+#include <cstdint>
+#include <limits>
+
+namespace tg {
+
+// a + b, held inside the 32-bit range.
+constexpr int32_t saturatingAdd(int32_t a, int32_t b) {
+  const int64_t s = int64_t(a) + int64_t(b);
+  if (s > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (s < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return int32_t(s);
+}
+
+// Half the path cells (start cell included), half the level, plus 30.
+constexpr int32_t levelPoints(int32_t pathCells, int32_t level) {
+  return saturatingAdd(saturatingAdd(pathCells / 2, level / 2), 30);
+}
+
+// One price a skin, by its number, whichever control buys it.
+constexpr int32_t skinPrice(int32_t index) {
+  if (index <= 5) return 300;
+  if (index <= 8) return 600;
+  if (index <= 11) return 1000;
+  return 1500;
+}
+
+}  // namespace tg

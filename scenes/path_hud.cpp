@@ -1,0 +1,49 @@
+// The play screen: the level caption at the top, the controls along the bottom.
+#include "controls.h"
+#include "map_generator.h"
+#include "path_scene_parts.h"
+#include "ui/rect_transform.h"
+#include "ui/ui_elements.h"
+#include "ui_builders.h"
+
+namespace tg {
+
+void buildPathHud(Scene& scene, mapGenerator& generator, controls& input) {
+  GameObject& screen = scene.create("Play screen");
+  screen.add<RectTransform>().stretch();
+
+  GameObject& top = scene.create("Top bar", &screen);
+  top.add<RectTransform>().at({0.5f, 1}, {0, -130}, {900, 150});
+  GameObject& caption = makeLabel(scene, top, "Level 1", 84, Color{1, 1, 1, 1}, true);
+  caption.setName("Level caption");
+  generator.levelLbl = &caption;
+
+  GameObject& bar = scene.create("Controls bar", &screen);
+  bar.add<RectTransform>().at({0.5f, 0}, {0, 270}, {1040, 150});
+  const Ref<mapGenerator> g = &generator;
+  const Ref<controls> c = &input;
+  const Color dark{0.1f, 0.12f, 0.16f, 0.82f};
+  const Vec2 size{196, 140};
+  makePathButton(scene, bar, "Retry", "Retry", {0.5f, 0.5f}, {-416, 0}, size, dark, [g] {
+    if (mapGenerator* m = g.get()) m->RepeatLevel();
+  });
+  makePathButton(scene, bar, "Skins", "Skins", {0.5f, 0.5f}, {-208, 0}, size, dark, [g] {
+    if (mapGenerator* m = g.get()) m->ShowOrHidePanelSkins();
+  });
+  GameObject& skip = makePathButton(scene, bar, "Skip level", "Skip", {0.5f, 0.5f}, {0, 0}, size,
+                                    Color{0.85f, 0.45f, 0.1f, 0.95f}, [g] {
+                                      if (mapGenerator* m = g.get()) m->RequestRewarded(1);
+                                    });
+  generator.RequestSkipButton = &skip;
+  GameObject& sound = makePathButton(scene, bar, "Sound", "", {0.5f, 0.5f}, {208, 0}, size, dark, [c] {
+    if (controls* x = c.get()) x->VolumeControl();
+  });
+  GameObject& icon = scene.create("Sound icon", &sound);
+  icon.add<RectTransform>().stretch(22);
+  icon.add<Image>().setPicture(makeSpeakerIcon());
+  input.soundImg = &icon;
+  Scene* s = &scene;
+  makePathButton(scene, bar, "Back", "Back", {0.5f, 0.5f}, {416, 0}, size, dark, [s] { s->requestLoad("launcher"); });
+}
+
+}  // namespace tg

@@ -1,0 +1,39 @@
+#pragma once
+// Pieces of the path scene, built in code: the skin materials, the screens and panels, and
+// the small behaviours of the scene itself (the way back, the layout for the window's shape).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/scene.h"
+#include "render/material.h"
+
+namespace tg {
+
+class mapGenerator;
+class controls;
+
+inline constexpr int kPathSkinCount = 15;
+
+// The ball materials: the plain one (coloured per skin 0 to 5) and the nine special ones
+// for skins 6 to 14, each a pattern made in code under its skin's colour.
+MaterialPtr makeStandardSkinMaterial();
+std::vector<MaterialPtr> makeSpecialSkinMaterials();
+
+// A white speaker picture for the sound button.
+Picture makeSpeakerIcon();
+
+// The play screen: level caption, retry, skins, skip, sound and back controls.
+void buildPathHud(Scene& scene, mapGenerator& generator, controls& input);
+// The panel shown on completion, named "Completion panel", with next, repeat and the
+// double-points offer.
+void buildPathCompletionPanel(Scene& scene, mapGenerator& generator);
+// The skins panel with its 15 entries, the points line and the bonus-points offer.
+void buildPathSkinsPanel(Scene& scene, mapGenerator& generator, const std::vector<MaterialPtr>& specialSkins);
+
+// A reference-pixel button with a caption; `name` names the object.
+GameObject& makePathButton(Scene& scene, GameObject& parent, const std::string& name, const std::string& caption,
+                           Vec2 anchor, Vec2 position, Vec2 size, Color colour, std::function<void()> onClick,
+                           float fontSize = 46);
+
+}  // namespace tg

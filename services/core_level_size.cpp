@@ -1,0 +1,35 @@
+#include <algorithm>
+
+#include "core.h"
+#include "core/platform_services.h"
+#include "preference_keys.h"
+#include "store/preference_store.h"
+
+namespace tg {
+
+namespace {
+// Levels grow until this one; every later level has the largest grid.
+constexpr int32_t kLastGrowingLevel = 60;
+
+int32_t cappedLevel() { return std::clamp(prefs().getInt(keys::kLevel), 0, kLastGrowingLevel); }
+}  // namespace
+
+// One column more every 10 levels, one row more every 8.
+int32_t Core::GetXsize() { return InitialX() + cappedLevel() / 10; }
+int32_t Core::GetZsize() { return InitialZ() + cappedLevel() / 8; }
+
+Color Core::GetSkinColor(int32_t skinIndex) {
+  static constexpr Color kColours[] = {
+      {0.2028302f, 0.5354475f, 1.0f},  {1.0f, 0.2121383f, 0.2039216f}, {0.0f, 0.6886792f, 0.04695979f},
+      {1.0f, 0.8855017f, 0.0f},        {0.6193925f, 0.2877358f, 1.0f}, {1.0f, 0.5990566f, 0.8176889f},
+      {0.4198113f, 0.6981238f, 1.0f},  {1.0f, 1.0f, 1.0f},             {1.0f, 0.8192954f, 0.6745283f},
+      {0.7927723f, 1.0f, 0.2f},        {0.9811321f, 0.5f, 0.15f},
+  };
+  // Skins 11 to 14 repeat earlier colours under their special materials.
+  static constexpr int32_t kSameAs[] = {7, 1, 10, 1};
+  if (skinIndex >= 0 && skinIndex <= 10) return kColours[skinIndex];
+  if (skinIndex >= 11 && skinIndex <= 14) return kColours[kSameAs[skinIndex - 11]];
+  return kColours[0];
+}
+
+}  // namespace tg
