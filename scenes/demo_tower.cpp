@@ -13,21 +13,8 @@ TowerPlacement towerBlockPlacement(Vec3 s, int floor, int k, int orientation) {
   return {{s.z * float(k), s.y * f, s.z}, quatFromEulerDegrees({0, 90, 0})};
 }
 
-DemoTower buildDemoTower(Scene& scene, const DemoTowerSettings& settings) {
-  DemoTower tower;
-  tower.blockScale = settings.blockScale;
+GameObject& buildTowerBlockTemplate(Scene& scene, const DemoTowerSettings& settings) {
   const Vec3 s = settings.blockScale;
-
-  // The ground's top is where the ground floor's blocks rest, so nothing jumps at the start.
-  GameObject& ground = scene.create("Ground");
-  ground.transform().setPosition({s.z, -s.y * 0.5f - 0.5f, s.z});
-  ground.transform().setLocalScale({60, 1, 60});
-  BoxColliderSettings groundCollider;
-  groundCollider.collider.friction = settings.friction;
-  ground.add<BoxCollider>(groundCollider);
-  if (settings.dressGround) settings.dressGround(ground);
-  tower.ground = &ground;
-
   GameObject& block = scene.createTemplate("Block");
   block.setTag("block");
   block.transform().setLocalScale(s);
@@ -45,6 +32,25 @@ DemoTower buildDemoTower(Scene& scene, const DemoTowerSettings& settings) {
   } faces[] = {{"F1_1", {0, 0.5f, 0}}, {"F1_2", {0, -0.5f, 0}}, {"F2_1", {0, 0, 0.5f}},
                {"F2_2", {0, 0, -0.5f}}, {"F3_1", {0.5f, 0, 0}}, {"F3_2", {-0.5f, 0, 0}}};
   for (const auto& face : faces) scene.createTemplate(face.name, &block).transform().setLocalPosition(face.at);
+  return block;
+}
+
+DemoTower buildDemoTower(Scene& scene, const DemoTowerSettings& settings) {
+  DemoTower tower;
+  tower.blockScale = settings.blockScale;
+  const Vec3 s = settings.blockScale;
+
+  // The ground's top is where the ground floor's blocks rest, so nothing jumps at the start.
+  GameObject& ground = scene.create("Ground");
+  ground.transform().setPosition({s.z, -s.y * 0.5f - 0.5f, s.z});
+  ground.transform().setLocalScale({60, 1, 60});
+  BoxColliderSettings groundCollider;
+  groundCollider.collider.friction = settings.friction;
+  ground.add<BoxCollider>(groundCollider);
+  if (settings.dressGround) settings.dressGround(ground);
+  tower.ground = &ground;
+
+  GameObject& block = buildTowerBlockTemplate(scene, settings);
   if (settings.dressBlockTemplate) settings.dressBlockTemplate(block);
   tower.blockTemplate = &block;
 

@@ -41,6 +41,8 @@ struct TowerPlacement {
 TowerPlacement towerBlockPlacement(Vec3 blockScale, int floor, int k, int orientation);
 
 DemoTower buildDemoTower(Scene& scene, const DemoTowerSettings& settings);
+// The block template alone (not dressed): the tower game's blocks are built from it too.
+GameObject& buildTowerBlockTemplate(Scene& scene, const DemoTowerSettings& settings);
 void buildDemoTower(Scene& scene, int floors);
 
 }  // namespace tg

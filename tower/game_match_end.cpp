@@ -1,0 +1,38 @@
+// The bomb of a Boom match and the end of a match.
+#include "core/platform_services.h"
+#include "core/scene.h"
+#include "game_controller.h"
+#include "interface_controller.h"
+#include "physics/collider.h"
+#include "physics/physics_world.h"
+#include "physics/rigid_body.h"
+#include "sys/random.h"
+
+namespace tg {
+
+void gameController::CheckGameFinished() {
+  const double now = time().gameSeconds;
+  if (now + double(kBombWarningRealSeconds * gameSpeed) > double(explodeOn) && explodeOn > 0 && !ticTacDone) {
+    PlayAudio(soundTicTac);
+    ticTacDone = true;
+  }
+  if (double(explodeOn) < now && explodeOn > 0) {
+    const Vec3 centre = bombCentre();
+    for (Collider* c : scene().system<PhysicsWorld>().overlapSphere(centre, explosionRadius)) {
+      GameObject& o = c->gameObject();
+      RigidBody* body = o.get<RigidBody>();
+      if (!o.compareTag("block") || !body) continue;
+      const float strength = randomSource().range(10 * expMinPower, 10 * expMaxPower) / 10;
+      body->addExplosionImpulse(strength, centre, explosionRadius, kBombUpwardLift);
+    }
+    explodeOn = -1;
+    PlayAudio(soundBomb);
+  }
+}
+
+void gameController::GameOver() {
+  gameStatus = GameStatus::Finished;
+  if (interfaceController* ui = UI.get()) ui->ShowFinishPanel();
+}
+
+}  // namespace tg

@@ -1,0 +1,56 @@
+// The controller's start-up and the tower scene's per-frame loop.
+#include <cmath>
+
+#include "audio/audio_source.h"
+#include "core.h"
+#include "core/camera.h"
+#include "core/scene.h"
+#include "game_controller.h"
+#include "interface_controller.h"
+#include "mediation_ads.h"
+
+namespace tg {
+
+void gameController::onFirstFrame() {
+  if (useAds) {
+    Core::InitializeAds();
+    // The finish screen's interstitial and both rewarded bonuses go through the mediation
+    // service, so it has to be running (and have an interstitial coming) before the first
+    // match ends.
+    MediationAds::InitializeAds();
+    MediationAds::PreloadInterstitial();
+  }
+  Core::InitPreferences();
+  if (GameObject* o = scene().findByTag("interfaceController")) UI = Ref<interfaceController>(o->get<interfaceController>());
+  effects_ = Ref<AudioSource>(gameObject().get<AudioSource>());
+  scene().setTimeScale(gameSpeed);
+  const Vec2 screen = scene().screenSize();
+  screenPercentX = screen.x / 100;
+  screenPercentY = screen.y / 100;
+  if (interfaceController* ui = UI.get())
+    ui->ShowConfigPanel();
+  else
+    RefreshInitialScene(nullptr, nullptr, nullptr);  // no screens: the tower stands ready all the same
+  minGameTime = int32_t(std::trunc(gameSpeed * float(minGameTime)));
+  maxGameTime = int32_t(std::trunc(gameSpeed * float(maxGameTime)));
+}
+
+void gameController::onFrame() {
+  CheckSong();
+  if (gameStatus == GameStatus::Playing) {
+    Controls();
+    CheckGameFinished();
+    CheckStability();
+  } else {
+    placeRestingCamera();
+  }
+}
+
+void gameController::placeRestingCamera() {
+  if (Camera* cam = Camera::main(scene())) {
+    cam->transform().setPosition(restingCameraPosition());
+    cam->transform().setEulerDegrees(restingCameraEulerDegrees());
+  }
+}
+
+}  // namespace tg

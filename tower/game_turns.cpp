@@ -1,0 +1,38 @@
+// Turns and coins: a freed block passes the turn to the next seat, pays a human's turn and
+// hands seat 2 to the computer when the match is played against it.
+#include "core.h"
+#include "core/platform_services.h"
+#include "core/scene.h"
+#include "game_controller.h"
+#include "interface_controller.h"
+#include "preference_keys.h"
+#include "saturating_add.h"
+#include "show_text_for_seconds.h"
+#include "store/preference_store.h"
+
+namespace tg {
+
+void gameController::addCoins(int32_t amount) {
+  prefs().setInt(keys::kCoins, saturatingAdd(prefs().getInt(keys::kCoins), amount));
+}
+
+void gameController::TurnFinished(bool ignorePoints) {
+  if (!ignorePoints) {
+    addCoins(kCoinsPerTurn);
+    if (interfaceController* ui = UI.get())
+      if (showTextForSeconds* flash = ui->addCoin.get()) flash->ShowIt("+2", 2, 4, 2);
+  }
+  const int32_t next = player + 1;
+  blocksDiscard = saturatingAdd(blocksDiscard, 1);
+  if (next > Core::Config.players) {
+    player = 1;
+    return;
+  }
+  player = next;
+  // A turn finished after the end of a match (a block let go behind the finish screen)
+  // starts no computer turn: nobody is playing any more.
+  if (player == 2 && !Core::Config.playAlone && gameStatus == GameStatus::Playing)
+    cpuTurn_ = startSequence(TurnCPU(matchSerial_));
+}
+
+}  // namespace tg

@@ -1,0 +1,22 @@
+#pragma once
+// A turn banner: "Player n" on its label. Nothing in the match starts it; the game screen
+// shows whose turn it is on its own label.
+#include <cstdint>
+
+#include "core/behaviour.h"
+
+namespace tg {
+
+class Image;
+class Label;
+
+class turnController : public BehaviourOf<turnController> {
+ public:
+  Ref<Image> turnBox;  // scene; left alone
+  Ref<Label> turnLbl;  // scene
+
+  // Sets the label to "Player " and the seat number, waits a frame and ends.
+  Sequence NextTurn(int32_t newPlayer);
+};
+
+}  // namespace tg
