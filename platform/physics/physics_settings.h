@@ -13,12 +13,13 @@ struct PhysicsSettings {
   // The frame loop's fixed tick (game seconds); kept here so that one struct describes the
   // whole tuning. The world steps whatever tick the loop hands it.
   double tickSeconds = 0.02;
-  // World steps per tick from the moment bodies arrive or something moves faster than
-  // subStepAboveSpeed (units per second, rotation counted at a body's rim) until every body
-  // sleeps again. A freshly built tower settles without sinking only with the finer step; a
-  // calm awake tower (a block being dragged out) keeps a single step per tick.
+  // World steps per tick from the moment bodies arrive, wake or move faster than
+  // subStepAboveSpeed (units per second, rotation counted at a body's rim; 0: from the
+  // moment anything is awake) until every body sleeps again. A stack settles without
+  // sinking or creeping only with the finer step: at one 0.02 s step a woken tower sinks to
+  // where that step comes to rest, and a tower kept awake walks apart.
   int subSteps = 4;
-  float subStepAboveSpeed = 0.4f;
+  float subStepAboveSpeed = 0.0f;
   int solverIterations = 16;
   // Share of last step's contact impulses the solver starts from, and of the overlap it
   // removes per step.

@@ -61,6 +61,7 @@ void PhysicsWorld::fixedStep(double seconds) {
   if (bullet_->hasWork()) {
     bullet_->step(seconds);
     bullet_->writeBackPlacements();
+    bullet_->afterStepHolds();
     bullet_->takeStructureChanged();
     const PhysicsSettings& s = bullet_->settings();
     ledger_->update(bullet_->touchingPairs(s.touchingDistanceUnits),

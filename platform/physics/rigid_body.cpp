@@ -30,6 +30,15 @@ btRigidBody* dynamicBody(const GameObject& o) {
   return e && e->rb && e->key.kind == BodyKind::Dynamic ? e->rb.get() : nullptr;
 }
 
+// The same, to be moved or woken: a body frozen around a held one thaws the world first.
+btRigidBody* bodyToChange(const GameObject& o) {
+  PhysicsWorld* w = worldOf(o);
+  if (!w) return nullptr;
+  Entry* e = w->bullet().find(o.id());
+  if (e && e->frozen) w->bullet().thaw();
+  return dynamicBody(o);
+}
+
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
@@ -70,7 +79,7 @@ Vec3 RigidBody::velocity() const {
 }
 
 void RigidBody::setVelocity(Vec3 v) {
-  btRigidBody* rb = dynamicBody(gameObject());
+  btRigidBody* rb = bodyToChange(gameObject());
   if (!rb || !finite(v)) return;
   rb->setLinearVelocity(toBt(v));
   rb->activate(true);
@@ -82,14 +91,14 @@ Vec3 RigidBody::angularVelocityRadians() const {
 }
 
 void RigidBody::setAngularVelocityRadians(Vec3 w) {
-  btRigidBody* rb = dynamicBody(gameObject());
+  btRigidBody* rb = bodyToChange(gameObject());
   if (!rb || !finite(w) || settings_.freezeRotation) return;
   rb->setAngularVelocity(toBt(w));
   rb->activate(true);
 }
 
 void RigidBody::addImpulse(Vec3 impulse) {
-  btRigidBody* rb = dynamicBody(gameObject());
+  btRigidBody* rb = bodyToChange(gameObject());
   if (!rb || !finite(impulse)) return;
   rb->applyCentralImpulse(toBt(impulse));
   rb->activate(true);
@@ -107,17 +116,23 @@ void RigidBody::addExplosionImpulse(float strength, Vec3 centre, float radius, f
   if (j != Vec3(0, 0, 0)) addImpulse(j);
 }
 
+void RigidBody::setHeld(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  if (PhysicsWorld* w = worldOf(gameObject())) w->bullet().holdChanged(gameObject());
+}
+
 bool RigidBody::isSleeping() const {
   const btRigidBody* rb = dynamicBody(gameObject());
   return rb && !rb->isActive();
 }
 
 void RigidBody::wakeUp() {
-  if (btRigidBody* rb = dynamicBody(gameObject())) rb->activate(true);
+  if (btRigidBody* rb = bodyToChange(gameObject())) rb->activate(true);
 }
 
 void RigidBody::sleep() {
-  btRigidBody* rb = dynamicBody(gameObject());
+  btRigidBody* rb = bodyToChange(gameObject());
   if (!rb) return;
   rb->setLinearVelocity(btVector3(0, 0, 0));
   rb->setAngularVelocity(btVector3(0, 0, 0));

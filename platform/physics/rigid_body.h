@@ -46,6 +46,13 @@ class RigidBody : public Cloneable<RigidBody> {
   // The body's centre of mass in world space (the collider's centre).
   Vec3 centerOfMass() const;
 
+  // Held by the player's hand: game code sets the body's position every frame (and zeroes
+  // its velocity) while it stays dynamic. The layer keeps the resting bodies it touches
+  // asleep while its contacts stay the same, and wakes them when a contact of it begins or
+  // ends, when it is released, or when anything else wakes them.
+  bool isHeld() const { return held_; }
+  void setHeld(bool held);
+
   bool isSleeping() const;
   void wakeUp();
   void sleep();
@@ -57,6 +64,7 @@ class RigidBody : public Cloneable<RigidBody> {
  private:
   void propertiesChanged();
   RigidBodySettings settings_;
+  bool held_ = false;
 };
 
 }  // namespace tg

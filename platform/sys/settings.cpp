@@ -65,7 +65,7 @@ const SettingEntry kTable[] = {
     {"soundLibraryMessages", &Settings::soundLibraryMessages, kNoLimit, kNoLimit,
      "let the sound libraries print their messages (such as a missing sound card)"},
     {"physicsSubStepAboveSpeed", &Settings::physicsSubStepAboveSpeed, 0, 100,
-     "body speed (units per second) from which physics takes sub-steps"},
+     "body speed (units per second) from which physics takes sub-steps; 0: whenever a body is awake"},
     {"physicsCollisionMarginUnits", &Settings::physicsCollisionMarginUnits, 0, 0.5,
      "rounding of box corners inside the box"},
     {"physicsTouchingDistanceUnits", &Settings::physicsTouchingDistanceUnits, -0.5, 0.5,

@@ -43,7 +43,7 @@ struct Settings {
   // Sound: the sound libraries' own messages (no sound card, no sound server) on standard error.
   bool soundLibraryMessages = false;
   // Physics tuning (platform/physics/physics_settings.h says what each does).
-  double physicsSubStepAboveSpeed = 0.4;
+  double physicsSubStepAboveSpeed = 0;
   double physicsCollisionMarginUnits = 0.02;
   double physicsTouchingDistanceUnits = 0.01;
   double physicsKeepTouchingDistanceUnits = 0.02;

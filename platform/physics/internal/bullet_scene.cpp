@@ -80,6 +80,7 @@ BulletScene::~BulletScene() {
 }
 
 void BulletScene::configure(const PhysicsSettings& settings) {
+  thaw();
   settings_ = settings;
   configureSolver(*world_, settings_);
   for (auto& e : entries_) {
@@ -138,6 +139,7 @@ btTransform BulletScene::bodyPlacement(const GameObject& o, Vec3 offset) const {
 }
 
 void BulletScene::refresh(GameObject& o) {
+  thaw();
   const ShapeKey key = desiredKey(o);
   Entry* e = find(o.id());
   if (!e) {
@@ -276,6 +278,7 @@ void BulletScene::applyMotionProperties(Entry& e) {
 void BulletScene::forget(const GameObject& o) {
   Entry* e = find(o.id());
   if (!e) return;
+  thaw();
   removeFromWorld(*e);
   bySerial_.erase(e->serial);
   byObject_.erase(objectKey(o.id()));
@@ -312,7 +315,11 @@ void BulletScene::takeOverPlacements() {
       continue;
     }
     const btTransform placement(toBt(r), toBt(p + r * e.offset));
-    wakePartners(e);
+    // The hand's moves do not wake what a held body touches; its contacts changing does.
+    if (!isHeld(e)) {
+      thaw();
+      wakePartners(e);
+    }
     e.rb->setWorldTransform(placement);
     if (e.key.kind != BodyKind::Kinematic) e.rb->setInterpolationWorldTransform(placement);
     if (e.key.kind == BodyKind::Dynamic) e.rb->activate(true);
@@ -348,9 +355,10 @@ bool BulletScene::hasWork() const {
 void BulletScene::step(double seconds) {
   if (!(seconds > 0)) return;
   gDeactivationTime = btScalar(std::max(settings_.sleepAfterSeconds, 0.0f));
-  // Fine steps from the moment something moves (or arrives) until everything sleeps again:
-  // switching back and forth while a stack settles would shake it.
-  if (moving()) fineSteps_ = true;
+  // Fine steps from the moment something wakes, moves or arrives until everything sleeps
+  // again: switching back and forth while a stack settles would shake it, and a stack woken
+  // at one coarse step per tick sinks to where that step comes to rest.
+  if (settings_.subStepAboveSpeed <= 0 || moving()) fineSteps_ = true;
   addedBodies_ = false;
   const int n = fineSteps_ ? std::clamp(settings_.subSteps, 1, 64) : 1;
   const btScalar dt = btScalar(seconds / n);

@@ -52,6 +52,10 @@ struct Entry {
   std::unique_ptr<btRigidBody> rb;
   Vec3 offset{0, 0, 0};  // collider centre in world-scaled local units
   uint64_t seenVersion = 0;
+  // Made static while it rests and a held body moves among its neighbours (see
+  // held_bodies.cpp); a held body remembers what it touched when they were frozen.
+  bool frozen = false;
+  std::vector<uint32_t> heldPartners;
   bool inWorld() const { return rb != nullptr; }
   bool dynamic() const { return key.kind == BodyKind::Dynamic; }
 };
@@ -92,6 +96,16 @@ class BulletScene {
   void wakePartners(const Entry& e);
   void applyMotionProperties(Entry& e);
 
+  // Held bodies (held_bodies.cpp). While a body is held and everything else has come to
+  // rest, the resting bodies are frozen: static for the solver, so they neither wake nor
+  // join the held body's island. They thaw when a contact of a held body begins or ends,
+  // when a hold ends, and before anything else touches the world.
+  bool isHeld(const Entry& e) const;
+  void holdChanged(const GameObject& object);
+  void thaw();
+  bool frozen() const { return frozen_; }
+  void afterStepHolds();
+
   btDiscreteDynamicsWorld& world() { return *world_; }
   const btDiscreteDynamicsWorld& world() const { return *world_; }
   uint64_t worldSteps() const { return worldSteps_; }
@@ -106,6 +120,8 @@ class BulletScene {
   void removeFromWorld(Entry& e);
   btTransform bodyPlacement(const GameObject& o, Vec3 offset) const;
   void rescaleWarmStart(btScalar ratio);
+  std::vector<uint32_t> partnersOf(const Entry& e) const;
+  void freezeResting();
 
   PhysicsSettings settings_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -120,6 +136,7 @@ class BulletScene {
   bool structureChanged_ = false;
   bool addedBodies_ = false;
   bool fineSteps_ = false;
+  bool frozen_ = false;
   btScalar lastStepSeconds_ = 0;
   uint64_t worldSteps_ = 0;
 };

@@ -1,0 +1,117 @@
+// A body held by the player's hand is placed by game code every frame. A resting tower in
+// contact with it is one island with it, so left to Bullet every move of the hand would
+// keep the whole tower awake, stepped finely, for the whole drag. Instead, once everything
+// but the held bodies has come to rest, the resting bodies are frozen: their mass is taken
+// away (Bullet then treats them as static: they neither move, nor wake, nor join an island)
+// and given back when the held body's contacts change, when the hold ends, or before
+// anything else changes the world. A frozen body keeps its contact points and the
+// impulses it rested with, so it wakes without a jolt.
+#include <algorithm>
+
+#include "core/game_object.h"
+#include "physics/internal/bullet_scene.h"
+#include "physics/rigid_body.h"
+
+namespace tg::physics_detail {
+
+namespace {
+
+float massOf(const Entry& e) {
+  const float m = e.body ? e.body->mass() : 1.0f;
+  return std::isfinite(m) && m > 0 ? std::max(m, 1e-4f) : 1.0f;
+}
+
+}  // namespace
+
+bool BulletScene::isHeld(const Entry& e) const {
+  return e.rb && e.key.kind == BodyKind::Dynamic && e.body && e.body->isHeld();
+}
+
+void BulletScene::holdChanged(const GameObject& o) {
+  Entry* e = find(o.id());
+  if (!e || !e->rb) return;
+  e->heldPartners.clear();
+  if (!isHeld(*e)) {
+    thaw();
+    wakePartners(*e);
+  }
+  if (e->dynamic()) e->rb->activate(true);
+}
+
+void BulletScene::thaw() {
+  if (!frozen_) return;
+  frozen_ = false;
+  for (auto& e : entries_) {
+    e->heldPartners.clear();
+    if (!e->frozen) continue;
+    e->frozen = false;
+    if (!e->rb) continue;
+    const float mass = massOf(*e);
+    btVector3 inertia(0, 0, 0);
+    e->shape->calculateLocalInertia(mass, inertia);
+    e->rb->setMassProps(mass, inertia);  // also clears the static flag
+    e->rb->updateInertiaTensor();
+    e->rb->activate(true);
+  }
+}
+
+std::vector<uint32_t> BulletScene::partnersOf(const Entry& e) const {
+  std::vector<uint32_t> out;
+  const btScalar limit = btScalar(settings_.touchingDistanceUnits);
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == e.rb.get()   ? m->getBody1()
+                                     : m->getBody1() == e.rb.get() ? m->getBody0()
+                                                                   : nullptr;
+    if (!other) continue;
+    bool touching = false;
+    for (int j = 0; j < m->getNumContacts() && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= limit;
+    const auto* o = static_cast<const Entry*>(other->getUserPointer());
+    if (touching && o && o->key.touches) out.push_back(o->serial);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+void BulletScene::freezeResting() {
+  for (auto& e : entries_) {
+    if (!e->rb || !e->dynamic() || isHeld(*e) || !e->key.touches) continue;
+    btRigidBody& rb = *e->rb;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.setMassProps(0, btVector3(0, 0, 0));  // static for the solver and the islands
+    rb.forceActivationState(ISLAND_SLEEPING);
+    e->frozen = true;
+  }
+  frozen_ = true;
+  for (auto& e : entries_)
+    if (isHeld(*e)) e->heldPartners = partnersOf(*e);
+}
+
+void BulletScene::afterStepHolds() {
+  bool anyHeld = false;
+  for (const auto& e : entries_) anyHeld = anyHeld || isHeld(*e);
+  if (!anyHeld) {
+    thaw();
+    return;
+  }
+  if (frozen_) {
+    for (const auto& e : entries_)
+      if (isHeld(*e) && partnersOf(*e) != e->heldPartners) {
+        thaw();
+        return;
+      }
+    return;
+  }
+  // Freeze once every other body that takes part has been calm for the sleep time.
+  const btScalar calmFor = btScalar(std::max(settings_.sleepAfterSeconds, 0.0f));
+  for (const auto& e : entries_) {
+    if (!e->rb || !e->dynamic() || isHeld(*e) || !e->key.touches || !e->rb->isActive()) continue;
+    if (e->rb->getDeactivationTime() < calmFor) return;
+  }
+  freezeResting();
+}
+
+}  // namespace tg::physics_detail
