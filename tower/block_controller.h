@@ -68,6 +68,20 @@ class blockController : public BehaviourOf<blockController> {
   Vec3 offset_{0, 0, 0};       // block position minus the world point under the pointer
   float pickedY_ = 0;          // the height the dragged block keeps
   float touchStart_ = -1;      // game time of the pending press; not above 0: none
+  // Each face's own colour before the first press, so that a design with differently
+  // coloured faces gets all six back on release.
+  std::array<Color, 6> faceColours_{};
+  bool faceColoursKnown_ = false;
+  bool pressAccepted_ = false;  // this block holds the player's current press
+  bool heldByPlayer_ = false;   // picked up by a player (not by the computer)
+  void rememberFaceColours();
+  void restoreFaceColours();
+  void holdStill();             // zero the body's speed, so a held block never falls
+  void dropHeld();              // lets go of a held block without finishing the turn
+  bool pointerPosition(Vec2& out) const;
+
+ public:
+  bool heldByPlayer() const { return heldByPlayer_; }
   // --- end of the block-handling section ---
 
  private:

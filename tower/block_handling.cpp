@@ -1,12 +1,162 @@
-// Stub bodies until the block handling lands; the tower-play side owns this file.
+// A player's move on one block: press, hold until picked up, drag sideways at a constant
+// height (red while touching anything, green once free), release. Released free, the block
+// finishes the turn and fades out; released touching something, it stays where it was let go.
 #include "block_controller.h"
+#include "core.h"
+#include "core/camera.h"
+#include "core/game_object.h"
+#include "core/game_time.h"
+#include "core/input.h"
+#include "core/scene.h"
+#include "game_controller.h"
+#include "physics/box_collider.h"
+#include "physics/rigid_body.h"
+#include "render/mesh_renderer.h"
+#include "ui/ui_system.h"
 
 namespace tg {
 
-void blockController::onPress() {}
-void blockController::onFrame() {}
-void blockController::onDrag() {}
-void blockController::onRelease() {}
-Sequence blockController::RecoverStatus() { co_return; }
+namespace {
+
+constexpr double kGraceRealSeconds = 3;  // after a release, times gameSpeed in game seconds
+
+MeshRenderer* faceRenderer(const GameObject& block, std::string_view name) {
+  const GameObject* face = block.findChild(name);
+  return face ? face->get<MeshRenderer>() : nullptr;
+}
+
+}  // namespace
+
+bool blockController::pointerPosition(Vec2& out) const {
+  const Input& in = input();
+  if (const Touch* t = in.primaryTouch()) {
+    out = t->position;
+    return true;
+  }
+  out = in.mouse().position;
+  return in.mouse().present;
+}
+
+void blockController::rememberFaceColours() {
+  for (size_t i = 0; i < kFaceNames.size(); ++i) {
+    Color c{1, 1, 1, 1};
+    if (MeshRenderer* r = faceRenderer(gameObject(), kFaceNames[i]))
+      c = r->ownsMaterial() ? r->material().color() : r->sharedMaterial()->color();
+    faceColours_[i] = c;
+  }
+  faceColoursKnown_ = true;
+}
+
+void blockController::restoreFaceColours() {
+  if (!faceColoursKnown_) return;
+  for (size_t i = 0; i < kFaceNames.size(); ++i)
+    if (MeshRenderer* r = faceRenderer(gameObject(), kFaceNames[i])) r->setColor(faceColours_[i]);
+}
+
+void blockController::holdStill() {
+  if (RigidBody* body = gameObject().get<RigidBody>()) {
+    body->setVelocity({0, 0, 0});
+    body->setAngularVelocityRadians({0, 0, 0});
+  }
+}
+
+void blockController::onPress() {
+  gameController* g = gc();
+  if (!g) return;
+  const Input& in = input();
+  if (const Touch* t = in.primaryTouch(); t && uiPointHits(scene(), t->position)) return;
+  const bool computersTurn = g->player == 2 && !Core::Config.playAlone;
+  if (g->controlStatus != ControlStatus::Waiting || g->gameStatus != GameStatus::Playing || computersTurn ||
+      in.touchCount() > 1 || falling || pickedUp || !g->blockAllowed(&gameObject()) || !g->allowDrag)
+    return;
+  if (!faceColoursKnown_) rememberFaceColours();
+  touchStart_ = float(time().gameSeconds);
+  pressAccepted_ = true;
+  g->selectedBlock = ObjectRef(&gameObject());
+  g->lastPlayerMoved = g->player;
+}
+
+void blockController::dropHeld() {
+  restoreFaceColours();
+  touchStart_ = -1;
+  pressAccepted_ = false;
+  if (heldByPlayer_) {
+    heldByPlayer_ = false;
+    pickedUp = false;
+    if (gameController* g = gc(); g && g->controlStatus == ControlStatus::MovingBlock)
+      g->controlStatus = ControlStatus::Waiting;
+  }
+}
+
+void blockController::onFrame() {
+  gameController* g = gc();
+  if (!g) return;
+  // A match that ends (or is left) lets go of the block in the player's hand.
+  if (g->gameStatus != GameStatus::Playing) {
+    if (heldByPlayer_ || pressAccepted_) dropHeld();
+    return;
+  }
+  if (touchStart_ <= 0 || g->controlStatus != ControlStatus::Waiting || g->selectedBlock.get() != &gameObject() ||
+      pickedUp)
+    return;
+  if (!(input().touchCount() == 1 || g->UsingPC)) return;
+  if (time().gameSeconds - double(touchStart_) <= double(timeToPickUp) * double(g->gameSpeed)) return;
+  Camera* cam = Camera::main(scene());
+  Vec2 p;
+  if (!cam || !pointerPosition(p)) return;
+  pickedUp = true;
+  heldByPlayer_ = true;
+  const Vec2 screen = scene().screenSize();
+  const Vec3 pos = transform().position();
+  screenPoint_ = cam->worldToScreen(pos, screen);
+  offset_ = pos - cam->screenToWorld({p.x, p.y, screenPoint_.z}, screen);
+  pickedY_ = pos.y;
+  holdStill();
+  setFacesColor(draggingColor);
+  g->controlStatus = ControlStatus::MovingBlock;
+  g->audioPickBlock();
+}
+
+void blockController::onDrag() {
+  gameController* g = gc();
+  if (!g || falling || !g->blockAllowed(&gameObject()) || !pickedUp || !heldByPlayer_ ||
+      g->selectedBlock.get() != &gameObject())
+    return;
+  Camera* cam = Camera::main(scene());
+  Vec2 pointer;
+  if (!cam || !pointerPosition(pointer)) return;
+  const Vec3 p = cam->screenToWorld({pointer.x, pointer.y, screenPoint_.z}, scene().screenSize()) + offset_;
+  transform().setPosition({p.x, pickedY_, p.z});
+  // Placing the block keeps its body's speed; gravity would add to it frame after frame.
+  holdStill();
+  setFacesColor(touchedObjects_ != 0 ? draggingColor : dropableColor);
+}
+
+void blockController::onRelease() {
+  if (!pressAccepted_ && !heldByPlayer_) return;  // a press this block refused
+  gameController* g = gc();
+  const bool wasHeld = heldByPlayer_;
+  restoreFaceColours();
+  touchStart_ = -1;
+  pressAccepted_ = false;
+  fallingWrong = true;
+  pickedUp = false;
+  heldByPlayer_ = false;
+  // Only a block carried out during a running match is freed.
+  if (g && wasHeld && g->gameStatus == GameStatus::Playing && touchedObjects_ == 0 && !falling) {
+    g->TurnFinished(false);
+    falling = true;
+    if (BoxCollider* box = gameObject().get<BoxCollider>()) box->setEnabled(false);
+    startSequence(initFadeOut());
+  }
+  if (g) g->controlStatus = ControlStatus::Waiting;
+  startSequence(RecoverStatus());
+}
+
+Sequence blockController::RecoverStatus() {
+  const double speed = gc() ? double(gc()->gameSpeed) : 1.0;
+  co_await WaitGameSeconds{kGraceRealSeconds * speed};
+  fallingWrong = false;
+}
 
 }  // namespace tg

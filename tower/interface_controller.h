@@ -103,6 +103,8 @@ class interfaceController : public BehaviourOf<interfaceController> {
   void GoBack();
   // The setup screen's way out to the launcher.
   void LeaveToLauncher();
+  // The options screen's way out of a match: ends it without paying and opens setup.
+  void LeaveMatch();
 
   // --- finish screen, coins and the design shop ---
   void ShowFinishPanel();

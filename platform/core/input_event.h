@@ -7,7 +7,7 @@
 
 namespace tg {
 
-enum class Key : uint8_t { Unknown, Left, Right, Up, Down, A, D, W, S, Space, Enter, Escape, Count };
+enum class Key : uint8_t { Unknown, Left, Right, Up, Down, A, D, W, S, Space, Enter, Escape, Plus, Minus, Count };
 
 struct InputEvent {
   enum class Kind : uint8_t {

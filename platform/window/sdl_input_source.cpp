@@ -21,6 +21,11 @@ Key keyFor(SDL_Keycode k) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Enter;
     case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:  // the plus key without shift on most layouts
+    case SDLK_KP_PLUS: return Key::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return Key::Minus;
     default: return Key::Unknown;
   }
 }

@@ -1,0 +1,27 @@
+#include "tower_desktop_zoom.h"
+
+#include "cam_controller.h"
+#include "core/game_object.h"
+#include "core/game_time.h"
+#include "core/input.h"
+#include "core/scene.h"
+#include "game_controller.h"
+
+namespace tg {
+
+void towerDesktopZoom::onFrame() {
+  camController* rig = gameObject().get<camController>();
+  const GameObject* control = scene().findByTag("GameController");
+  const gameController* gc = control ? control->get<gameController>() : nullptr;
+  // Not while paused (options, tutorial) or off the game screen.
+  if (!rig || !gc || gc->gameStatus != GameStatus::Playing || time().timeScale <= 0) return;
+  const Input& in = input();
+  int steps = 0;
+  if (in.mouse().wheel > 0) steps -= 1;  // wheel away from the player: closer
+  if (in.mouse().wheel < 0) steps += 1;
+  if (in.keyPressed(Key::Plus)) steps -= 1;
+  if (in.keyPressed(Key::Minus)) steps += 1;
+  if (steps != 0) rig->Zoom(steps * stepDegrees);
+}
+
+}  // namespace tg

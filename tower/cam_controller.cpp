@@ -1,0 +1,72 @@
+#include "cam_controller.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "block_controller.h"
+#include "core/camera.h"
+#include "core/game_object.h"
+#include "core/game_time.h"
+#include "core/scene.h"
+#include "game_controller.h"
+
+namespace tg {
+
+void camController::onFirstFrame() {
+  if (GameObject* o = scene().findByTag("GameController")) gc_ = o->get<gameController>();
+}
+
+void camController::SetOrbitSpeed(float percent) { currentOrbit_ = orbitSpeed * percent / 100; }
+
+void camController::Zoom(int32_t qty) {
+  if (Camera* cam = gameObject().get<Camera>())
+    cam->setFieldOfView(std::min(kZoomMaxFov, std::max(kZoomMinFov, cam->fieldOfViewDegrees + float(qty))));
+}
+
+void camController::recomputeTarget() {
+  const gameController* g = gc_.get();
+  if (!g) return;
+  float top = -std::numeric_limits<float>::infinity();
+  float bottom = std::numeric_limits<float>::infinity();
+  for (const ObjectRef& ref : g->allBlocks) {
+    const GameObject* b = ref.get();
+    if (!b || b->isBeingDestroyed()) continue;
+    // A block on its way out (freed, or thrown by the blast past the ground) is no longer
+    // part of the tower's span.
+    if (const blockController* bc = b->get<blockController>(); bc && bc->falling) continue;
+    const float y = b->transform().localPosition().y;
+    top = std::max(top, y);
+    bottom = std::min(bottom, y);
+  }
+  if (bottom > top) return;  // no block: keep the last target
+  top += heightOffset;
+  bottom += heightOffset;
+  const float t = bottom + (top - bottom) * (1 - percentHeight);
+  targetHeight_ = std::min(top, std::max(bottom, t));
+}
+
+void camController::onFrame() {
+  if (percentHeight != prevHeightPercent_) {
+    prevHeightPercent_ = percentHeight;
+    recomputeTarget();
+  }
+  const float dt = float(time().frameSeconds);
+  Transform& tr = transform();
+  if (currentOrbit_ != 0) {
+    if (const GameObject* pivot = rotationPivot.get()) {
+      const Vec3 p = pivot->transform().position();
+      tr.lookAt(p, kUp);
+      const Vec3 e = tr.eulerDegrees();
+      tr.setEulerDegrees({kOrbitTiltDegrees, e.y, e.z});
+      tr.rotateAround(p, kUp, currentOrbit_ * dt * orbitSpeedMod);
+    }
+  }
+  const gameController* g = gc_.get();
+  if (g && g->gameStatus == GameStatus::Playing) {
+    const float s = std::clamp(dt * smoothSpeed, 0.0f, 1.0f);
+    const Vec3 pos = tr.position();
+    tr.setPosition(pos + (Vec3{pos.x, targetHeight_, pos.z} - pos) * s);
+  }
+}
+
+}  // namespace tg

@@ -1,0 +1,51 @@
+#pragma once
+// The tower scene's camera rig, on the main camera: follows a height chosen as a fraction of
+// the tower's extent, orbits a pivot on the tower's axis while an orbit speed is set, and
+// steps the field of view. It reads no input: the gestures and the height slider write
+// percentHeight and the orbit speed.
+#include <cstdint>
+
+#include "core/behaviour.h"
+
+namespace tg {
+
+class gameController;
+
+class camController : public BehaviourOf<camController> {
+ public:
+  static constexpr float kZoomMinFov = 50;  // Zoom's fixed bounds, degrees
+  static constexpr float kZoomMaxFov = 75;
+  static constexpr float kOrbitTiltDegrees = 15;
+
+  float minFov = 50;   // degrees
+  float maxFov = 75;   // degrees
+  float perspectiveZoomSpeed = 0.5f;
+  float heightOffset = 5;     // world units above the block heights
+  float percentHeight = 1;    // 0 = level with the top block, 1 = with the lowest
+  float smoothSpeed = 1.5f;   // approach rate per game second
+  float orbitSpeed = 20;      // orbit speed at 100 percent
+  float orbitSpeedMod = 2;    // extra factor on the orbit angle per second
+  ObjectRef rotationPivot;    // on the tower's vertical axis
+
+  void onFirstFrame() override;
+  void onFrame() override;
+
+  // The orbit speed from a gesture's percentage (-100..100); 0 stops the orbit.
+  void SetOrbitSpeed(float percent);
+  // Steps the field of view by `qty` degrees within [50, 75].
+  void Zoom(int32_t qty);
+
+  float currentOrbit() const { return currentOrbit_; }
+  void setCurrentOrbit(float v) { currentOrbit_ = v; }
+  float targetHeight() const { return targetHeight_; }
+
+ private:
+  void recomputeTarget();
+
+  Ref<gameController> gc_;
+  float prevHeightPercent_ = 0;
+  float targetHeight_ = 0;
+  float currentOrbit_ = 0;
+};
+
+}  // namespace tg

@@ -1,0 +1,38 @@
+#pragma once
+// The vertical height slider of the game screen. While it is held, the finger's height
+// within the slider gives `power` from 0 (top) to 1 (bottom); the cue follows the finger and
+// the camera rig's percentHeight is set to `power` every frame. Lengths are measured in the
+// interface's reference units, so the ends reach the tower's top and bottom at every window
+// size. The slider lets go when it is deactivated.
+#include <cstdint>
+
+#include "core/behaviour.h"
+#include "core/math.h"
+
+namespace tg {
+
+class RectTransform;
+
+class heightController : public BehaviourOf<heightController> {
+ public:
+  ObjectRef cueTransform;  // the cue (knob), a child with a RectTransform
+  int32_t PowerAlpha = 100;
+
+  void onFirstFrame() override;
+  void onTouchDown() override { mouseDown_ = true; }
+  void onTouchUp() override { mouseDown_ = false; }
+  void onDeactivated() override { mouseDown_ = false; }
+  void onFrame() override;
+
+  bool held() const { return mouseDown_; }
+  float power() const { return power_; }
+
+ private:
+  bool mouseDown_ = false;
+  float power_ = 0;
+  float cueMax_ = 0;
+  float cueMin_ = 0;
+  Vec3 cueOriginalPos_{0, 0, 0};
+};
+
+}  // namespace tg

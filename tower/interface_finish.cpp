@@ -1,0 +1,42 @@
+// The finish screen: the result lines, the interstitial, and the floor coins counted in.
+#include "core/game_object.h"
+#include "core/platform_services.h"
+#include "core/scene.h"
+#include "core.h"
+#include "game_controller.h"
+#include "interface_controller.h"
+#include "mediation_ads.h"
+#include "preference_keys.h"
+#include "store/preference_store.h"
+#include "ui/ui_elements.h"
+
+namespace tg {
+
+void interfaceController::ShowFinishPanel() {
+  gameController* g = gc.get();
+  if (!g) return;
+  if (Core::AllowInterstitial(0) && g->useAds) MediationAds::ShowPreloadedInterstitial();
+  showOnly(panelFinish);
+  if (GameObject* advice = g->unstableAdvice.get()) advice->setActive(false);
+  const int32_t floors = g->floorsReached - Core::Config.initFloors;
+  const int32_t turns = g->blocksDiscard;
+  if (Label* l = finishBlocks.get())
+    l->setText("You moved " + std::to_string(turns) + " blocks = " + std::to_string(kCoinsPerTurn * turns));
+  if (Label* l = finishFloors.get())
+    l->setText("You built " + std::to_string(floors) + " floors = " + std::to_string(kCoinsPerFloor * floors));
+  coinsOnHold_ = kCoinsPerFloor * floors + kCoinsPerTurn * turns;
+  startSequence(coinsCount(floors, kCoinsPerFloor));
+  for (const Ref<Button>* b : {&doubleText, &doubleImg})
+    if (GameObject* o = b->object().get()) o->setActive(true);
+}
+
+Sequence interfaceController::coinsCount(int32_t floors, int32_t floorValue) {
+  co_await WaitGameSeconds{kCountStartGameSeconds};
+  for (int32_t x = 0; x < floors; ++x) {
+    if (gameController* g = gc.get()) g->audioCoinCount();
+    prefs().setInt(keys::kCoins, prefs().getInt(keys::kCoins) + floorValue);
+    co_await WaitGameSeconds{kCountStepGameSeconds};
+  }
+}
+
+}  // namespace tg

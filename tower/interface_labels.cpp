@@ -1,0 +1,42 @@
+// The labels refreshed every frame: coins, floors, the current player, the stability readout.
+#include <charconv>
+
+#include "core/platform_services.h"
+#include "game_controller.h"
+#include "interface_controller.h"
+#include "preference_keys.h"
+#include "store/preference_store.h"
+#include "ui/ui_elements.h"
+
+namespace tg {
+
+namespace {
+
+// The shortest text that reads back as the same float ("3.5", "0", "0.1234567").
+std::string floatText(float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+void setText(const Ref<Label>& label, std::string text) {
+  if (Label* l = label.get()) l->setText(std::move(text));
+}
+
+}  // namespace
+
+void interfaceController::onLateFrame() {
+  const std::string coins = std::to_string(prefs().getInt(keys::kCoins));
+  setText(userCoins, coins);
+  setText(userCoins2, coins);
+  gameController* g = gc.get();
+  if (!g) return;
+  setText(floorsReached, "FLOORS: " + std::to_string(g->floorsReached));
+  setText(playerLbl, "PLAYER: " + std::to_string(g->player));
+  setText(coinsLbl, coins);
+  if (info)
+    setText(info, "Estabilidad: " + floatText(g->currentInstability()) +
+                      "     Estabilidad/bloque: " + floatText(g->currentInstabilityAvg()));
+}
+
+}  // namespace tg

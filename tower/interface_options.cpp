@@ -1,0 +1,97 @@
+// The game and options screens, the one-time tutorial, the sound switches and the way back.
+#include "audio/audio_source.h"
+#include "core/game_object.h"
+#include "core/input.h"
+#include "core/platform_services.h"
+#include "core/scene.h"
+#include "core.h"
+#include "game_controller.h"
+#include "interface_controller.h"
+#include "preference_keys.h"
+#include "store/preference_store.h"
+#include "ui/ui_elements.h"
+
+namespace tg {
+
+namespace {
+constexpr float kSoundOffAlpha = 0.25f;
+}
+
+void interfaceController::ShowGamePanel() {
+  gameController* g = gc.get();
+  if (!isShown(panelOptions) && g && g->useAds) Core::ShowAdBanner();
+  if (g) scene().setTimeScale(g->gameSpeed);
+  showOnly(panelJuego);
+}
+
+void interfaceController::ShowPanelOptions() {
+  scene().setTimeScale(0);
+  showOnly(panelOptions);
+}
+
+void interfaceController::ShowPanelTutorial() {
+  if (prefs().getInt(keys::kTutorialDone) == 1) return;
+  GameObject* tutorial = panelTutorial.get();
+  const bool shown = tutorial && tutorial->activeSelf();
+  if (shown) {
+    if (gameController* g = gc.get()) scene().setTimeScale(g->gameSpeed);
+    prefs().setInt(keys::kTutorialDone, 1);
+  } else {
+    scene().setTimeScale(0);
+  }
+  if (tutorial) tutorial->setActive(!shown);
+}
+
+void interfaceController::showSoundIcon(const Ref<Image>& icon, bool on) {
+  if (Image* img = icon.get()) img->setColor(Color{1, 1, 1, on ? 1.0f : kSoundOffAlpha});
+}
+
+void interfaceController::VolumeControl(const std::string& type) {
+  const int32_t value = prefs().getInt(type) != 1 ? 1 : 0;
+  prefs().setInt(type, value);
+  if (type == keys::kSoundEffects) {
+    showSoundIcon(SFXImage, value != 0);
+    if (AudioSource* s = SFX_Source.get()) s->setMute(value == 0);
+  } else if (type == keys::kSoundMusic) {
+    showSoundIcon(MusicImage, value != 0);
+    if (AudioSource* s = Music_Source.get()) s->setMute(value == 0);
+  }
+}
+
+void interfaceController::LeaveToLauncher() {
+  if (gameController* g = gc.get()) {
+    if (g->useAds) Core::HideBanner();
+    g->audioClickBack();
+  }
+  scene().setTimeScale(1);
+  scene().requestLoad("launcher");
+}
+
+void interfaceController::GoBack() {
+  if (GameObject* t = panelTutorial.get(); t && t->activeSelf()) {
+    ShowPanelTutorial();
+    return;
+  }
+  if (isShown(panelOptions)) {
+    ShowGamePanel();
+    return;
+  }
+  if (isShown(panelConfig)) {
+    LeaveToLauncher();
+    return;
+  }
+  LeaveMatch();
+}
+
+void interfaceController::LeaveMatch() {
+  // A match left half-way ends here, so nothing of it (gestures, the bomb, a held block, the
+  // computer's turn) runs on under the setup screen.
+  if (gameController* g = gc.get(); g && g->gameStatus == GameStatus::Playing) g->AbandonMatch();
+  ShowConfigPanel();
+}
+
+void interfaceController::onFrame() {
+  if (input().keyPressed(Key::Escape)) GoBack();
+}
+
+}  // namespace tg

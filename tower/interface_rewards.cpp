@@ -1,0 +1,44 @@
+// The rewarded bonuses: doubling the last match's coins, or a fixed coin reward.
+#include "core/game_object.h"
+#include "core/platform_services.h"
+#include "game_controller.h"
+#include "interface_controller.h"
+#include "preference_keys.h"
+#include "rewarded_requester.h"
+#include "store/preference_store.h"
+#include "ui/ui_elements.h"
+
+namespace tg {
+
+void interfaceController::setRewardControlsInteractable(bool on) {
+  for (const Ref<Button>* b : {&panelRewardCoins, &doubleText, &doubleImg})
+    if (Button* button = b->get()) button->setInteractable(on);
+}
+
+void interfaceController::RequestRewarded(int32_t type) {
+  RewardedRequester* r = rewarded.get();
+  if (!r) return;
+  gameController* g = gc.get();
+  r->useAds = g ? g->useAds : true;
+  r->pollRealSeconds = kRewardPollRealSeconds;
+  r->disableControls = [this] { setRewardControlsInteractable(false); };
+  r->grantedWithoutVideo = nullptr;
+  r->grant = [this](int32_t rewardType) {
+    int32_t add = 0;
+    if (rewardType == 1) add = kRewardCoins;
+    if (rewardType == 0) {
+      add = coinsOnHold_;
+      coinsOnHold_ = 0;  // a match's coins are doubled once, whatever calls come later
+    }
+    prefs().setInt(keys::kCoins, prefs().getInt(keys::kCoins) + add);
+    if (gameController* c = gc.get()) c->audioBuy();
+    setRewardControlsInteractable(true);
+    // A match's coins are doubled at most once.
+    for (const Ref<Button>* b : {&doubleText, &doubleImg})
+      if (GameObject* o = b->object().get()) o->setActive(false);
+  };
+  r->giveBack = [this] { setRewardControlsInteractable(true); };
+  r->RequestRewarded(type);
+}
+
+}  // namespace tg

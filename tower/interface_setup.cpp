@@ -1,0 +1,158 @@
+// The setup screen: mode, floors, players, playing alone, the design shown, and the start.
+#include <algorithm>
+
+#include "audio/audio_source.h"
+#include "cam_controller.h"
+#include "core/camera.h"
+#include "core/game_object.h"
+#include "core/platform_services.h"
+#include "core/scene.h"
+#include "core.h"
+#include "game_controller.h"
+#include "interface_controller.h"
+#include "preference_keys.h"
+#include "rewarded_requester.h"
+#include "store/preference_store.h"
+#include "ui/ui_elements.h"
+
+namespace tg {
+
+namespace {
+constexpr Vec3 kSetupCameraPosition{-13, 0, -13};
+constexpr Vec3 kSetupCameraEuler{15, 45, 0};
+}  // namespace
+
+void interfaceController::onCreated() {
+  if (GameObject* o = scene().findByTag("GameController")) gc = o->get<gameController>();
+  if (!gameObject().get<RewardedRequester>()) gameObject().add<RewardedRequester>();
+  rewarded = gameObject().get<RewardedRequester>();
+}
+
+void interfaceController::onFirstFrame() {
+  if (GameObject* o = locked.get()) o->setActive(false);
+  if (GameObject* o = panelBuyDesign.get()) o->setActive(false);
+  const bool sfx = prefs().getInt(keys::kSoundEffects) != 0;
+  const bool music = prefs().getInt(keys::kSoundMusic) != 0;
+  showSoundIcon(SFXImage, sfx);
+  showSoundIcon(MusicImage, music);
+  // The switches hold from the first frame on, not only from their first use.
+  if (AudioSource* s = SFX_Source.get()) s->setMute(prefs().getInt(keys::kSoundEffects) != 1);
+  if (AudioSource* s = Music_Source.get()) s->setMute(prefs().getInt(keys::kSoundMusic) != 1);
+}
+
+bool interfaceController::isShown(const ObjectRef& panel) {
+  const GameObject* p = panel.get();
+  return p && p->activeSelf();
+}
+
+void interfaceController::showOnly(const ObjectRef& panel) {
+  for (const ObjectRef* p : {&panelConfig, &panelJuego, &panelFinish, &panelOptions})
+    if (GameObject* o = p->get()) o->setActive(*p == panel);
+}
+
+void interfaceController::playClick() {
+  if (gameController* g = gc.get()) g->audioClick();
+}
+
+void interfaceController::playDenied() {
+  if (gameController* g = gc.get()) g->audioClickDenied();
+}
+
+void interfaceController::applyDesign() {
+  gameController* g = gc.get();
+  if (!g) return;
+  auto at = [this](const std::vector<MaterialPtr>& list) {
+    return curDesignIndex_ >= 0 && curDesignIndex_ < int32_t(list.size()) ? list[size_t(curDesignIndex_)] : nullptr;
+  };
+  g->RefreshInitialScene(at(blocksMatF1), at(blocksMatF2), at(blocksMatF3));
+}
+
+void interfaceController::showPlayAloneState() {
+  if (Toggle* t = playAlone.get()) t->setIsOn(Core::Config.playAlone, false);
+}
+
+void interfaceController::setMode(int32_t mode) {
+  const gameMode old = Core::Config.mode;
+  Core::Config.mode = mode == int32_t(gameMode::Classic) ? gameMode::Classic : gameMode::Boom;
+  if (Core::Config.mode != old) applyDesign();
+  playClick();
+}
+
+void interfaceController::setFloors(int32_t incrementer) {
+  gameConfig& c = Core::Config;
+  if ((incrementer == -1 && c.initFloors == kMinFloors) || (incrementer == 1 && c.initFloors == kMaxFloors))
+    playDenied();
+  else
+    playClick();
+  const int32_t old = c.initFloors;
+  c.initFloors = std::clamp(c.initFloors + incrementer, kMinFloors, kMaxFloors);
+  if (Label* l = floorsLbl.get()) l->setText(std::to_string(c.initFloors));
+  if (c.initFloors != old) applyDesign();
+}
+
+void interfaceController::setPlayer(int32_t incrementer) {
+  gameConfig& c = Core::Config;
+  if ((incrementer == -1 && c.players == kMinPlayers) || (incrementer == 1 && c.players == kMaxPlayers))
+    playDenied();
+  else
+    playClick();
+  c.players = std::clamp(c.players + incrementer, kMinPlayers, kMaxPlayers);
+  if (Label* l = configPlayers.get()) l->setText(std::to_string(c.players));
+  if (GameObject* p = playAlonePanel.get()) p->setActive(c.players == 1);
+  if (c.players > 1) c.playAlone = false;
+  showPlayAloneState();
+}
+
+void interfaceController::ChangePlayAlone() {
+  if (Toggle* t = playAlone.get()) Core::Config.playAlone = t->isOn() && Core::Config.players == 1;
+}
+
+void interfaceController::setDesign(int32_t incrementer) {
+  playClick();
+  const int32_t old = curDesignIndex_;
+  curDesignIndex_ = std::clamp(old + incrementer, 0, std::max(designCount() - 1, 0));
+  if (Image* img = currentDesign.get(); img && curDesignIndex_ < designCount())
+    img->setPicture(designs[size_t(curDesignIndex_)]);
+  if (curDesignIndex_ != old) applyDesign();
+  const bool owned = prefs().getInt(keys::ownedSkin(curDesignIndex_)) == 1;
+  if (Button* b = startGameButton.get()) b->setInteractable(owned);
+  if (GameObject* o = locked.get()) o->setActive(!owned);
+  if (GameObject* o = panelBuyDesign.get()) o->setActive(!owned);
+  if (Label* l = designIndexLbl.get()) l->setText(std::to_string(curDesignIndex_ + 1));
+}
+
+void interfaceController::ShowConfigPanel() {
+  gameController* g = gc.get();
+  if (g) scene().setTimeScale(g->gameSpeed);
+  playClick();
+  Core::Config = gameConfig{};
+  showOnly(panelConfig);
+  curDesignIndex_ = 0;
+  setMode(int32_t(Core::Config.mode));
+  setFloors(0);
+  setPlayer(0);
+  setDesign(0);
+  if (Camera* cam = Camera::main(scene())) {
+    cam->transform().setPosition(kSetupCameraPosition);
+    cam->transform().setEulerDegrees(kSetupCameraEuler);
+    if (camController* rig = cam->gameObject().get<camController>()) rig->SetOrbitSpeed(0);
+  }
+  if (g) {
+    if (g->useAds) Core::HideBanner();
+    if (GameObject* advice = g->unstableAdvice.get()) advice->setActive(false);
+    g->RefreshInitialScene(nullptr, nullptr, nullptr);
+  }
+}
+
+void interfaceController::StartGame(bool repeatingLevel) {
+  playClick();
+  if (repeatingLevel) applyDesign();
+  ShowGamePanel();
+  if (gameController* g = gc.get()) g->InitNewGame();
+  // A new match starts with the camera still and no slide under way.
+  if (Camera* cam = Camera::main(scene()))
+    if (camController* rig = cam->gameObject().get<camController>()) rig->SetOrbitSpeed(0);
+  ShowPanelTutorial();
+}
+
+}  // namespace tg
