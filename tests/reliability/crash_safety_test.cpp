@@ -10,6 +10,7 @@
 // TG_RELIABILITY_LONG=1 makes 250 kills instead of 16; TG_RELIABILITY_SEED
 // changes the moments.
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -57,7 +58,25 @@ struct Round {
   bool killed = false;
 };
 
-Round runAndKill(const std::string& directory, int delayMicroseconds) {
+// Reads one reported pair into round; false at the end of the pipe or after waitSeconds.
+bool readPair(int fd, Round& round, double waitSeconds) {
+  int32_t pair[2];
+  std::size_t filled = 0;
+  while (filled < sizeof pair) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(waitSeconds * 1000)) <= 0) return false;
+    const ssize_t n = read(fd, reinterpret_cast<char*>(pair) + filled, sizeof pair - filled);
+    if (n <= 0) return false;
+    filled += static_cast<std::size_t>(n);
+  }
+  round.lastCoins = pair[0];
+  round.lastPoints = pair[1];
+  return true;
+}
+
+// Kills the writer `delayMicroseconds` after it starts, or, when `afterFirstWrite`, that long
+// after its first reported pair, so a slow machine still kills it mid-write.
+Round runAndKill(const std::string& directory, bool afterFirstWrite, int delayMicroseconds) {
   int fds[2];
   Round round;
   if (pipe(fds) != 0) return round;
@@ -67,20 +86,11 @@ Round runAndKill(const std::string& directory, int delayMicroseconds) {
     writeUntilKilled(directory, fds[1]);
   }
   close(fds[1]);
+  if (afterFirstWrite) readPair(fds[0], round, 30.0);
   const timespec pause{0, static_cast<long>(delayMicroseconds) * 1000};
   nanosleep(&pause, nullptr);
   kill(child, SIGKILL);
-  int32_t pair[2];
-  std::size_t filled = 0;
-  for (;;) {
-    const ssize_t n = read(fds[0], reinterpret_cast<char*>(pair) + filled, sizeof pair - filled);
-    if (n <= 0) break;
-    filled += static_cast<std::size_t>(n);
-    if (filled == sizeof pair) {
-      round.lastCoins = pair[0];
-      round.lastPoints = pair[1];
-      filled = 0;
-    }
+  while (readPair(fds[0], round, 30.0)) {
   }
   close(fds[0]);
   int status = 0;
@@ -111,11 +121,14 @@ TEST(CrashSafety, EveryBalanceWrittenBeforeAKillIsThereAfterTheRestart) {
   int32_t coinsBefore = 0;
   int32_t pointsBefore = 0;
   int roundsWithWrites = 0;
+  int midWriteRounds = 0;
   long long pairsReported = 0;
   for (int i = 0; i < kills; ++i) {
     // Mostly mid-write, one in four while the store is still being opened or created.
-    const int delay = random.range(0, 4) == 0 ? random.range(0, 3000) : random.range(3000, 40000);
-    const Round round = runAndKill(folder.path(), delay);
+    const bool midWrite = random.range(0, 4) != 0;
+    const int delay = midWrite ? random.range(0, 20000) : random.range(0, 3000);
+    const Round round = runAndKill(folder.path(), midWrite, delay);
+    midWriteRounds += midWrite;
     ASSERT_TRUE(round.killed) << "kill " << i << ": the writer ended on its own";
 
     StoreOpenResult opened = SqlitePreferenceStore::open(storeIn(folder.path()));
@@ -142,7 +155,7 @@ TEST(CrashSafety, EveryBalanceWrittenBeforeAKillIsThereAfterTheRestart) {
     coinsBefore = coins;
     pointsBefore = points;
   }
-  EXPECT_GT(roundsWithWrites, kills / 2) << "most kills should land while balances are written";
+  EXPECT_GE(roundsWithWrites, midWriteRounds) << "a writer was killed before it wrote anything";
   RecordProperty("kills", kills);
   RecordProperty("pairs_written", static_cast<int>(pairsReported));
   std::printf("%d kills, %d of them while writing, %lld balance pairs written, none lost\n", kills,

@@ -1,0 +1,213 @@
+// Start-up to the first frame, for docs/PERFORMANCE.md:
+//  - in the process: building a game's scene and running its first frame (headless drawing);
+//  - the real program, headless: start to exit after frame 1, on a new and on an existing store;
+//  - the real program with its window under a private Xvfb (Mesa's software OpenGL), when
+//    Xvfb is installed: start to exit after the first drawn frame.
+//   bench/bench_startup [--benchmark_filter=...]   (from the build folder)
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/sandbox_ad_networks.h"
+#include "all_scenes.h"
+#include "core/frame_clock.h"
+#include "core/frame_loop.h"
+#include "core/input_source.h"
+#include "core/overlay.h"
+#include "core/platform_services.h"
+#include "render/headless_renderer.h"
+#include "store/memory_preference_store.h"
+#include "sys/link_opener.h"
+#include "sys/random.h"
+#include "sys/reachability.h"
+#include "sys/settings.h"
+#include "sys/utc_clock.h"
+
+namespace tg {
+namespace {
+
+namespace fs = std::filesystem;
+
+}  // namespace
+
+std::string& programPath() {
+  static std::string path;
+  return path;
+}
+
+namespace {
+
+struct BenchPlatform {
+  MemoryPreferenceStore store;
+  UtcClock utc;
+  Random random{1};
+  RecordingLinkOpener links;
+  FixedReachability reach;
+  Settings settings;
+  BenchPlatform() { platform() = PlatformServices{&store, &utc, &random, &links, &reach, &settings}; }
+  ~BenchPlatform() { platform() = PlatformServices{}; }
+};
+
+const char* const kGames[] = {"launcher", "tower", "path"};
+
+// The scene built and its first frame run, as the program does after opening the store.
+void BM_FirstFrameInProcess(benchmark::State& state) {
+  const char* game = kGames[state.range(0)];
+  state.SetLabel(game);
+  BenchPlatform services;
+  SceneRegistry registry;
+  registerAllScenes(registry);
+  installSandboxAdNetworksIfMissing(services.settings);
+  for (auto _ : state) {
+    resetOverlayScene();
+    ManualFrameClock clock(1.0 / 60.0);
+    NoInput input;
+    HeadlessRenderer renderer;
+    std::unique_ptr<Scene> scene = registry.load(game, SceneSettings{game, 1080, 1920});
+    FrameLoop loop(*scene, clock, input);
+    loop.setRenderer(&renderer);
+    loop.runFrame();
+    benchmark::DoNotOptimize(renderer.framesBuilt());
+  }
+  uninstallAdNetworks();
+  resetOverlayScene();
+}
+BENCHMARK(BM_FirstFrameInProcess)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Runs the program to its exit; false when it failed.
+bool runToExit(const std::vector<std::string>& args, const std::vector<std::string>& environment = {}) {
+  const pid_t child = fork();
+  if (child == 0) {
+    for (const std::string& assignment : environment) putenv(const_cast<char*>(assignment.c_str()));
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct TempFolder {
+  fs::path path = fs::temp_directory_path() / ("tg-bench-startup-" + std::to_string(getpid()));
+  TempFolder() { fs::create_directories(path); }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+// state.range(1): 0 a new store every run, 1 the store of the last run.
+void BM_ProgramHeadless(benchmark::State& state) {
+  const char* game = kGames[state.range(0)];
+  const bool existing = state.range(1) == 1;
+  state.SetLabel(std::string(game) + (existing ? ", existing store" : ", new store"));
+  TempFolder folder;
+  const std::string dir = (folder.path / "data").string();
+  if (existing && !runToExit({programPath(), "--headless", "--game", game, "--frames", "1", "--data-dir", dir})) {
+    state.SkipWithError("the program failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (!existing) {
+      state.PauseTiming();
+      fs::remove_all(dir);
+      state.ResumeTiming();
+    }
+    if (!runToExit({programPath(), "--headless", "--game", game, "--frames", "1", "--data-dir", dir})) {
+      state.SkipWithError("the program failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_ProgramHeadless)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
+// A private virtual display: Xvfb picks a free number and writes it to a pipe.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      if (!freopen("/dev/null", "w", stderr)) _exit(126);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+void BM_ProgramWindow(benchmark::State& state) {
+  const char* game = kGames[state.range(0)];
+  state.SetLabel(std::string(game) + ", 720 x 1280, Mesa software OpenGL");
+  static VirtualDisplay display;
+  if (display.name().empty()) {
+    state.SkipWithError("no Xvfb");
+    return;
+  }
+  TempFolder folder;
+  const std::string dir = (folder.path / "data").string();
+  const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy",
+                                        "SDL_VIDEODRIVER=x11"};
+  const std::vector<std::string> args = {programPath(), "--game", game, "--frames", "1", "--data-dir", dir,
+                                         "--set", "windowWidthPixels=720", "--set", "windowHeightPixels=1280"};
+  if (!runToExit(args, env)) {
+    state.SkipWithError("the program failed with its window");
+    return;
+  }
+  for (auto _ : state) {
+    if (!runToExit(args, env)) {
+      state.SkipWithError("the program failed with its window");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_ProgramWindow)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+}  // namespace tg
+
+int main(int argc, char** argv) {
+  // The program sits beside the bench folder: build/bench/bench_startup, build/teeterglide.
+  const std::filesystem::path self = std::filesystem::absolute(argv[0]);
+  tg::programPath() = (self.parent_path().parent_path() / "teeterglide").string();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

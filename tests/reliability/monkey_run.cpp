@@ -1,0 +1,133 @@
+#include "monkey_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "ads/sandbox_ad_networks.h"
+#include "all_scenes.h"
+#include "core/frame_clock.h"
+#include "core/frame_loop.h"
+#include "core/overlay.h"
+#include "monkey_input.h"
+#include "render/headless_renderer.h"
+#include "sys/random.h"
+#include "sys/settings.h"
+#include "ui/rect_transform.h"
+#include "ui/ui_elements.h"
+#include "ui/ui_hit_rules.h"
+
+namespace tg::test {
+
+namespace {
+
+bool clickable(const GameObject& o) {
+  if (!o.activeInHierarchy() || o.isBeingDestroyed() || !isUiElement(o) || !elementTakesHits(o)) return false;
+  if (const Button* b = o.get<Button>()) return b->interactable();
+  if (const Toggle* t = o.get<Toggle>()) return t->interactable;
+  return o.get<TouchArea>() != nullptr;
+}
+
+void addTargets(Scene& scene, Vec2 screen, std::vector<MonkeyTarget>& out) {
+  for (GameObject* o : scene.objects()) {
+    if (!clickable(*o)) continue;
+    const ScreenRect r = o->get<RectTransform>()->screenRect(screen);
+    const Vec2 lo = glm::max(r.min, Vec2(0, 0));
+    const Vec2 hi = glm::min(r.max, screen);
+    if (hi.x - lo.x < 1 || hi.y - lo.y < 1) continue;  // off the screen or of no size
+    out.push_back({scene.name() + "/" + o->name(), lo, hi});
+  }
+}
+
+}  // namespace
+
+MonkeyReport runMonkey(const MonkeyRunSettings& run, Settings& settings, const std::vector<FrameCheck>& checks) {
+  MonkeyReport report;
+  Random draws(run.seed);
+  report.fillPercent = draws.range(0, 101);
+  settings.sandboxFillPercent = report.fillPercent;
+  settings.sandboxLoadDelaySeconds = draws.range(0.0f, 1.5f);
+  settings.sandboxRewardedSeconds = draws.range(0.5f, 5.0f);
+  settings.sandboxInterstitialCloseAfterSeconds = draws.range(0.2f, 2.0f);
+  settings.sandboxRewardBeforeClose = draws.range(0, 2) == 0;
+  settings.headlessWidthPixels = run.screenWidthPixels;
+  settings.headlessHeightPixels = run.screenHeightPixels;
+  resetOverlayScene();
+  installSandboxAdNetworksIfMissing(settings);
+
+  SceneRegistry registry;
+  registerAllScenes(registry);
+  SceneSettings sceneSettings{run.home, run.screenWidthPixels, run.screenHeightPixels};
+  const Vec2 screen{float(run.screenWidthPixels), float(run.screenHeightPixels)};
+  std::unique_ptr<Scene> scene = registry.load(run.home, sceneSettings);
+  if (!scene) {
+    report.failure = "no scene named " + run.home;
+    return report;
+  }
+  report.scenesSeen.push_back(run.home);
+
+  ManualFrameClock clock(1.0 / 60.0);
+  MonkeySettings monkeySettings;
+  monkeySettings.screenPixels = screen;
+  MonkeyInput monkey(draws.next(), monkeySettings);
+  monkey.targets = [&] {
+    std::vector<MonkeyTarget> found;
+    // While an ad screen holds the input, only its controls can be reached.
+    if (!overlayCapturesInput()) addTargets(*scene, screen, found);
+    addTargets(overlayScene(), screen, found);
+    return found;
+  };
+  HeadlessRenderer renderer;
+  FrameLoopSettings loopSettings{settings.physicsTickSeconds, 8, settings.maxFrameSeconds};
+  auto loop = std::make_unique<FrameLoop>(*scene, clock, monkey, loopSettings);
+  loop->setRenderer(&renderer);
+
+  for (long long frame = 0; frame < run.frames; ++frame) {
+    const auto started = std::chrono::steady_clock::now();
+    loop->runFrame();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    report.slowestFrameSeconds = std::max(report.slowestFrameSeconds, took);
+    report.frames = frame + 1;
+    if (took > run.longestFrameSeconds) {
+      report.failure = "frame " + std::to_string(frame) + " in " + scene->name() + " took " +
+                       std::to_string(took) + " s";
+      break;
+    }
+    for (const FrameCheck& check : checks) {
+      std::string broken = check(*scene);
+      if (!broken.empty()) {
+        report.failure = "frame " + std::to_string(frame) + " in " + scene->name() + ": " + broken;
+        break;
+      }
+    }
+    if (!report.failure.empty()) break;
+
+    std::string next = scene->requestedLoad();
+    if (next.empty()) continue;
+    if (std::find(run.stays.begin(), run.stays.end(), next) == run.stays.end()) next = run.home;
+    sceneSettings.name = next;
+    std::unique_ptr<Scene> replacement = registry.load(next, sceneSettings);
+    if (!replacement) {
+      report.failure = "a screen asked for '" + next + "', which does not exist";
+      break;
+    }
+    loop.reset();
+    scene = std::move(replacement);
+    loop = std::make_unique<FrameLoop>(*scene, clock, monkey, loopSettings);
+    loop->setRenderer(&renderer);
+    ++report.scenesLoaded;
+    if (std::find(report.scenesSeen.begin(), report.scenesSeen.end(), next) == report.scenesSeen.end()) {
+      report.scenesSeen.push_back(next);
+    }
+  }
+  report.controlsClicked = monkey.clickedControls();
+  report.gestures = monkey.gestures();
+  loop.reset();
+  scene.reset();
+  // The networks' threads write preferences: they end before the platform doubles go.
+  uninstallAdNetworks();
+  resetOverlayScene();
+  return report;
+}
+
+}  // namespace tg::test
