@@ -87,6 +87,8 @@ TowerRig buildTowerRig(Scene& scene, const TowerRigSettings& settings) {
   gc.baseSurface = ObjectRef(&plinth);
   gc.floorsModes = {ObjectRef(&boom), ObjectRef(&classic)};
   gc.explosionRadius = settings.explosionRadius;
+  gc.expMinPower = settings.explosionMinPower;
+  gc.expMaxPower = settings.explosionMaxPower;
   gc.useAds = settings.useAds;
   if (settings.withSounds) {
     gc.soundBomb = SoundLibrary::get("bomb");
