@@ -78,7 +78,14 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     SDL_Quit();
     return 1;
   }
-  auto renderer = std::make_unique<GlRenderer>(GlRendererSettings{settings.shadowMapSizePixels});
+  GlRendererSettings rendering;
+  rendering.shadowMapSizePixels = settings.shadowMapSizePixels;
+  rendering.antiAliasingSamples = settings.antiAliasingSamples;
+  rendering.softShadows = settings.softShadows;
+  rendering.distanceFog = settings.distanceFog;
+  rendering.edgeBevels = settings.edgeBevels;
+  rendering.roundParticles = settings.roundParticles;
+  auto renderer = std::make_unique<GlRenderer>(rendering);
   if (!renderer->initialise(&error)) {
     std::fprintf(stderr, "teeterglide: the renderer cannot start: %s\n", error.c_str());
     return 1;

@@ -10,6 +10,7 @@
 #include "rewarded_requester.h"
 #include "rewarded_status.h"
 #include "sys/settings.h"
+#include "ui_builders.h"
 #include "ui/rect_transform.h"
 #include "ui/ui_elements.h"
 
@@ -17,7 +18,7 @@ namespace tg {
 
 namespace {
 
-constexpr Color kPanel{0.10f, 0.12f, 0.16f, 0.85f};
+constexpr Color kPanel{0.12f, 0.14f, 0.19f, 1};
 constexpr Color kButton{0.22f, 0.45f, 0.85f, 1};
 constexpr Color kText{1, 1, 1, 1};
 
@@ -35,6 +36,7 @@ Label& addButton(Scene& scene, GameObject& panel, const char* name, Vec2 anchor,
   button.add<RectTransform>().at(anchor, {0, 0}, {480, 96});
   button.add<Image>().setColor(kButton);
   button.add<Button>().onClick = std::move(onClick);
+  styleButton(button);
   GameObject& text = scene.create("Caption", &button);
   text.add<RectTransform>().stretch(6);
   return addLabel(text, std::move(caption), 38);
@@ -47,6 +49,7 @@ void buildDemoAdsPanel(Scene& scene) {
   GameObject& panel = scene.create("DemoAdsPanel");
   panel.add<RectTransform>().at({0.5f, 0}, {0, 400}, {1040, 420});
   panel.add<Image>().setColor(kPanel);
+  stylePanel(panel);
   DemoAdsPanel& behaviour = panel.add<DemoAdsPanel>();
   RewardedRequester& requester = panel.add<RewardedRequester>();
   requester.pollRealSeconds = 0.25;

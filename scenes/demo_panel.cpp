@@ -24,7 +24,8 @@ class ToggleLook : public BehaviourOf<ToggleLook> {
 void buildDemoPanel(Scene& scene, DemoController& controller) {
   GameObject& panel = scene.create("Demo panel");
   panel.add<RectTransform>().at({0.5f, 1}, {0, -190}, {1040, 340});
-  panel.add<Image>().setColor(Color{0.05f, 0.07f, 0.1f, 0.72f});
+  panel.add<Image>().setColor(Color{0.1f, 0.13f, 0.2f, 1});
+  stylePanel(panel);
 
   GameObject& title = scene.create("Title", &panel);
   title.add<RectTransform>().at({0.5f, 1}, {0, -50}, {1000, 80});
@@ -45,15 +46,21 @@ void buildDemoPanel(Scene& scene, DemoController& controller) {
   };
   GameObject& locked = makeButton(scene, panel, "Locked", {340, 10}, {300, 110}, Color{0.3f, 0.65f, 0.3f, 1});
   locked.get<Button>()->setInteractable(false);
+  giveDeniedSound(locked);
 
   GameObject& toggle = scene.create("Pause toggle", &panel);
   toggle.add<RectTransform>().at({0.5f, 0}, {-60, 60}, {90, 90});
-  toggle.add<Image>().setColor(Color{0.9f, 0.9f, 0.9f, 1});
+  Image& box = toggle.add<Image>();
+  box.setColor(Color{0.9f, 0.9f, 0.9f, 1});
+  box.setCornerRadius(20);
+  box.setShadowDepth(5);
   Toggle& tg = toggle.add<Toggle>();
   tg.setIsOn(controller.startPaused, false);
   GameObject& check = scene.create("Check", &toggle);
   check.add<RectTransform>().stretch(18);
-  check.add<Image>().setColor(Color{0.15f, 0.6f, 0.25f, 1});
+  Image& mark = check.add<Image>();
+  mark.setColor(Color{0.15f, 0.6f, 0.25f, 1});
+  mark.setCornerRadius(12);
   check.setActive(controller.startPaused);
   toggle.add<ToggleLook>().check = ObjectRef(&check);
   tg.onValueChanged = [ctl](bool on) {

@@ -1,5 +1,7 @@
 #include "demo_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "core/camera.h"
@@ -9,8 +11,10 @@
 #include "demo_tower.h"
 #include "render/background_image.h"
 #include "render/directional_light.h"
+#include "render/distance_fog.h"
 #include "render/mesh_renderer.h"
 #include "render/particle_burst.h"
+#include "render/procedural_texture.h"
 #include "render/trail_renderer.h"
 
 namespace tg {
@@ -18,6 +22,21 @@ namespace tg {
 namespace {
 
 constexpr int kDemoFloors = 26;
+
+// Deep blue overhead, paling and warming towards the horizon (a third of the way down the
+// screen from this camera); below it the picture is only seen through the fog.
+Picture skyPicture() {
+  constexpr int kRows = 96;
+  const Color overhead{0.27f, 0.47f, 0.82f, 1}, horizon{0.95f, 0.9f, 0.8f, 1};
+  Picture p = ImageData::make(1, kRows);
+  for (int y = 0; y < kRows; ++y) {
+    const float t = std::min(1.0f, float(y) / (0.36f * float(kRows - 1)));
+    const float k = t * t;
+    const auto mix = [&](float a, float b) { return uint8_t(std::lround((a + (b - a) * k) * 255)); };
+    p->setPixel(0, y, mix(overhead.r, horizon.r), mix(overhead.g, horizon.g), mix(overhead.b, horizon.b), 255);
+  }
+  return p;
+}
 
 void build(Scene& scene, bool paused, double pushAtSeconds) {
   GameObject& cam = scene.create("Main Camera");
@@ -30,20 +49,36 @@ void build(Scene& scene, bool paused, double pushAtSeconds) {
   camera.background = Color{0.45f, 0.6f, 0.8f, 1};
 
   GameObject& sky = scene.create("Background");
-  sky.add<BackgroundImage>().setPicture(makeVerticalGradient(Color{0.98f, 0.86f, 0.7f, 1}, Color{0.25f, 0.45f, 0.8f, 1}));
+  sky.add<BackgroundImage>().setPicture(skyPicture());
+  // The ground runs on until it fades into the sky at the horizon.
+  DistanceFog& fog = sky.add<DistanceFog>();
+  fog.startUnits = 45;
+  fog.endUnits = 190;
 
   GameObject& sun = scene.create("Sun");
   sun.transform().setEulerDegrees({45, 20, 0});
   sun.add<DirectionalLight>();
 
-  // Three wood tones, each shared by the blocks of every third floor.
-  const MaterialPtr woods[3] = {makeMaterial(Color{0.86f, 0.66f, 0.42f, 1}), makeMaterial(Color{0.76f, 0.54f, 0.32f, 1}),
-                                makeMaterial(Color{0.93f, 0.77f, 0.55f, 1})};
+  // Three wood tones, each shared by the blocks of every third floor, with grain.
+  const Color tones[3] = {Color{0.86f, 0.66f, 0.42f, 1}, Color{0.76f, 0.54f, 0.32f, 1}, Color{0.93f, 0.77f, 0.55f, 1}};
+  MaterialPtr woods[3];
+  for (int i = 0; i < 3; ++i) {
+    woods[i] = makeMaterial(Color{1, 1, 1, 1});
+    WoodGrainSettings grain;
+    grain.tone = tones[i];
+    grain.seed = uint32_t(11 + i);
+    woods[i]->setTexture(makeWoodGrain(grain));
+  }
   DemoTowerSettings towerSettings;
   towerSettings.floors = kDemoFloors;
   towerSettings.dressBlockTemplate = [&](GameObject& block) { block.add<MeshRenderer>(Mesh::Box, woods[0]); };
   towerSettings.dressGround = [](GameObject& ground) {
-    auto& r = ground.add<MeshRenderer>(Mesh::Box, makeMaterial(Color{0.42f, 0.55f, 0.36f, 1}));
+    // The collider's box stays as it is; what is seen is a plane on its top to the horizon.
+    GameObject& field = ground.scene().create("Field");
+    const Vec3 top = ground.transform().position() + Vec3(0, 0.5f * ground.transform().localScale().y, 0);
+    field.transform().setPosition(top);
+    field.transform().setLocalScale({2400, 1, 2400});
+    auto& r = field.add<MeshRenderer>(Mesh::Plane, makeMaterial(Color{0.45f, 0.6f, 0.37f, 1}));
     r.castShadows = false;
   };
   DemoTower tower = buildDemoTower(scene, towerSettings);

@@ -43,6 +43,18 @@ void BackgroundImage::onLeaveScene() {
   if (auto* w = scene().findSystem<RenderWorld>()) w->backgrounds.remove(this);
 }
 
+Picture makeSmoothVerticalGradient(Color bottom, Color top, int rows) {
+  rows = std::clamp(rows, 2, 4096);
+  Picture p = ImageData::make(1, rows);
+  p->clampAndFilter = true;
+  for (int y = 0; y < rows; ++y) {
+    const float t = float(y) / float(rows - 1);  // 0 at the top row
+    const auto mix = [&](float a, float b) { return toByte(a + (b - a) * t); };
+    p->setPixel(0, y, mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a));
+  }
+  return p;
+}
+
 Picture makeVerticalGradient(Color bottom, Color top) {
   Picture p = ImageData::make(1, 2);
   p->clampAndFilter = true;

@@ -29,6 +29,9 @@ class BackgroundImage : public Cloneable<BackgroundImage> {
 // A picture 1 texel wide and 2 high, clamped and bilinearly filtered: `bottom` in the lower
 // texel, `top` in the upper one.
 Picture makeVerticalGradient(Color bottom, Color top);
+// A vertical blend over the whole height (the two-texel picture blends only between its texel
+// centres, a quarter of the way in from each edge): `rows` texels, clamped and filtered.
+Picture makeSmoothVerticalGradient(Color bottom, Color top, int rows = 64);
 // Rewrites such a picture's two texels (and bumps its version); a picture of another size is
 // made 1 x 2 first.
 void writeVerticalGradient(ImageData& picture, Color bottom, Color top);

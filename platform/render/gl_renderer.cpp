@@ -19,7 +19,7 @@
 
 namespace tg {
 
-static_assert(sizeof(EffectVertex) == 7 * sizeof(float), "effect vertices are uploaded as 7 packed floats");
+static_assert(sizeof(EffectVertex) == 9 * sizeof(float), "effect vertices are uploaded as 9 packed floats");
 
 struct GlRenderer::Gpu {
   gl::Program lit, shadow, effect, screen;
@@ -27,6 +27,8 @@ struct GlRenderer::Gpu {
   gl::TextureCache textures;
   gl::ShadowMap shadowMap;
   gl::EffectBuffer effects;
+  gl::MultisampleTarget multisample;
+  bool multisampling = false;
   GLuint whiteTexture = 0;
   ~Gpu() {
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
@@ -57,10 +59,18 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
   ++framesDrawn_;
 }
 
+int GlRenderer::samplesInUse() const { return gpu_ && gpu_->multisampling ? gpu_->multisample.samples() : 1; }
+
 void GlRenderer::draw(Scene& scene, Scene* overlay) {
   Gpu& g = *gpu_;
   const RenderFrame& f = frame_;
   const int w = std::max(1, int(f.screen.x)), h = std::max(1, int(f.screen.y));
+  // Multisampled where the driver offers it; otherwise straight into the window.
+  g.multisampling = g.multisample.ensure(w, h, settings_.antiAliasingSamples);
+  auto bindTarget = [&] {
+    if (g.multisampling) g.multisample.bind();
+    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  };
 
   // 1. The shadow map.
   const bool shadows = f.hasCamera && f.light.castShadows && settings_.shadowMapSizePixels > 0 &&
@@ -88,8 +98,8 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
       if (mirrored) glFrontFace(GL_CCW);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  bindTarget();
 
   // 2. The camera's view.
   glViewport(0, 0, w, h);
@@ -102,6 +112,10 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
   g.screen.set("uScreen", Vec2(float(w), float(h)));
   g.screen.set("uTexture", 0);
   g.screen.set("uDepth", 0.0f);
+  g.screen.set("uRadius", 0.0f);
+  g.screen.set("uSoftness", 0.0f);
+  g.screen.set("uGloss", 0.0f);
+  g.screen.set("uGrow", 0.0f);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   // The background fills only what the opaque scene left uncovered: drawn after it, at the
   // far end of the depth range.
@@ -128,16 +142,34 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
     g.lit.set("uLightViewProjection", lightVP);
     g.lit.set("uLightDirection", glm::normalize(f.light.direction));
     g.lit.set("uLightColor", Vec3(f.light.color.r, f.light.color.g, f.light.color.b) * f.light.intensity);
-    g.lit.set("uAmbient", Vec3(f.light.ambient.r, f.light.ambient.g, f.light.ambient.b));
+    g.lit.set("uSkyAmbient", Vec3(f.light.ambient.r, f.light.ambient.g, f.light.ambient.b));
+    g.lit.set("uGroundAmbient", Vec3(f.light.groundAmbient.r, f.light.groundAmbient.g, f.light.groundAmbient.b));
     g.lit.set("uShadowStrength", f.light.shadowStrength);
     g.lit.set("uUseShadows", shadows ? 1 : 0);
+    g.lit.set("uSoftShadows", settings_.softShadows ? 1 : 0);
+    g.lit.set("uShadowTexel", shadows ? 1.0f / float(g.shadowMap.size()) : 0.0f);
     g.lit.set("uTexture", 0);
     g.lit.set("uShadowMap", 1);
+    g.lit.set("uFogPicture", 2);
     if (shadows) {
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, g.shadowMap.depthTexture());
-      glActiveTexture(GL_TEXTURE0);
     }
+    // Fog fades into whatever is behind: the background picture at that pixel, or the clear colour.
+    const bool fog = settings_.distanceFog && f.fog.enabled;
+    g.lit.set("uUseFog", fog ? 1 : 0);
+    g.lit.set("uFogRange", Vec2(f.fog.startUnits, f.fog.endUnits));
+    g.lit.set("uCameraPosition", f.cameraPosition);
+    g.lit.set("uScreen", Vec2(float(w), float(h)));
+    GLuint fogPicture = 0;
+    if (fog && f.backgroundImage && f.backgroundImage->picture()) fogPicture = g.textures.texture(f.backgroundImage->picture());
+    g.lit.set("uFogFromPicture", fogPicture ? 1 : 0);
+    g.lit.set("uFogColor", fogPicture ? f.backgroundImage->color() : bg);
+    if (fogPicture) {
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, fogPicture);
+    }
+    glActiveTexture(GL_TEXTURE0);
     auto drawItem = [&](const DrawItem& d) {
       const Material& m = *d.material;
       if (m.color().a <= 0 && m.transparent()) return;  // counted as drawn, nothing to show
@@ -146,6 +178,12 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
       g.lit.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(d.world)));
       g.lit.set("uColor", m.color());
       g.lit.set("uUseTexture", tex ? 1 : 0);
+      const float bevel = settings_.edgeBevels && d.mesh == Mesh::Box ? m.edgeBevelUnits() : 0.0f;
+      g.lit.set("uBevel", bevel);
+      if (bevel > 0) {
+        const glm::mat3 basis(d.world);
+        g.lit.set("uObjectScale", Vec3(glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])));
+      }
       if (tex) glBindTexture(GL_TEXTURE_2D, tex);
       // A mirrored placement (a negative scale) turns the winding around.
       const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0;
@@ -165,6 +203,7 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
       glDisable(GL_CULL_FACE);
       g.effect.use();
       g.effect.set("uViewProjection", f.viewProjection);
+      g.effect.set("uRound", settings_.roundParticles ? 1 : 0);
       g.effects.draw(reinterpret_cast<const float*>(f.effects.data()), f.effects.size());
     }
     glDepthMask(GL_TRUE);
@@ -184,6 +223,7 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
   gl::drawInterface(scene, g.screen, g.meshes, g.textures);
   if (overlay) gl::drawInterface(*overlay, g.screen, g.meshes, g.textures);
   glBindVertexArray(0);
+  if (g.multisampling) g.multisample.resolve();
   g.textures.collect();
 }
 

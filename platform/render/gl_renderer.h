@@ -15,6 +15,11 @@ namespace tg {
 
 struct GlRendererSettings {
   int shadowMapSizePixels = 2048;  // 0 turns shadows off
+  int antiAliasingSamples = 4;     // multisampling; fewer where the driver offers fewer, 0 or 1 turns it off
+  bool softShadows = true;         // eight filtered taps a pixel instead of one: soft shadow edges
+  bool distanceFog = true;         // scenes with a DistanceFog fade into their background
+  bool edgeBevels = true;          // boxes' edges rounded in the light (Material::edgeBevelUnits)
+  bool roundParticles = true;      // particles as soft discs instead of squares
 };
 
 class GlRenderer final : public FrameRenderer {
@@ -33,6 +38,8 @@ class GlRenderer final : public FrameRenderer {
   // The next render() draws even when nothing changed (a new surface, a screenshot).
   void invalidate() { tracker_.invalidate(); }
   uint64_t framesDrawn() const { return framesDrawn_; }
+  // Samples a pixel of the last drawn frame: 1 without multisampling.
+  int samplesInUse() const;
 
  private:
   struct Gpu;

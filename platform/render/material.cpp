@@ -20,6 +20,13 @@ void Material::setTexture(Picture p) {
   bump();
 }
 
+void Material::setEdgeBevelUnits(float units) {
+  units = units > 0 ? units : 0;  // NaN too
+  if (units == edgeBevelUnits_) return;
+  edgeBevelUnits_ = units;
+  bump();
+}
+
 void Material::textureChanged() {
   if (texture_) ++texture_->version;
   bump();

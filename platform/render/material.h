@@ -30,6 +30,10 @@ class Material {
   void setTexture(Picture p);
   // The texture's pixels were changed in place: upload them again.
   void textureChanged();
+  // On boxes: how far in from each edge (world units) the edge is rounded off in the light
+  // and darkened towards a thin seam, so stacked blocks read one by one. 0 for sharp edges.
+  float edgeBevelUnits() const { return edgeBevelUnits_; }
+  void setEdgeBevelUnits(float units);
 
   // Bumped on every real change of any material; the renderer draws anew when it moved.
   static uint64_t changeStamp() { return stamp_.load(std::memory_order_relaxed); }
@@ -41,6 +45,7 @@ class Material {
   static inline std::atomic<uint64_t> stamp_{1};
   Color color_{1, 1, 1, 1};
   bool transparent_ = false;
+  float edgeBevelUnits_ = 0.04f;
   Picture texture_;
 };
 

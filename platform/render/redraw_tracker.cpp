@@ -4,6 +4,7 @@
 #include "core/game_object.h"
 #include "core/scene.h"
 #include "render/directional_light.h"
+#include "render/distance_fog.h"
 #include "render/material.h"
 #include "render/render_world.h"
 
@@ -24,9 +25,18 @@ RedrawTracker::ViewValues RedrawTracker::viewValues(Scene& scene) {
       v.light = l;
       v.lightColor = l->color;
       v.ambient = l->ambient;
+      v.groundAmbient = l->groundAmbient;
       v.intensity = l->intensity;
       v.shadowStrength = l->shadowStrengthPercent;
       v.castShadows = l->castShadows;
+      break;
+    }
+  if (const RenderWorld* w = scene.findSystem<RenderWorld>())
+    for (const DistanceFog* f : w->fogs.items()) {
+      if (!f->gameObject().activeInHierarchy()) continue;
+      v.fog = f;
+      v.fogStart = f->startUnits;
+      v.fogEnd = f->endUnits;
       break;
     }
   return v;

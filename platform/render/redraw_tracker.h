@@ -12,6 +12,7 @@ namespace tg {
 class Scene;
 class Camera;
 class DirectionalLight;
+class DistanceFog;
 
 class RedrawTracker {
  public:
@@ -26,9 +27,11 @@ class RedrawTracker {
     float fieldOfView = 0, nearClip = 0, farClip = 0;
     Color background;
     const DirectionalLight* light = nullptr;
-    Color lightColor, ambient;
+    Color lightColor, ambient, groundAmbient;
     float intensity = 0, shadowStrength = 0;
     bool castShadows = false;
+    const DistanceFog* fog = nullptr;
+    float fogStart = 0, fogEnd = 0;
     bool operator==(const ViewValues&) const = default;
   };
   static ViewValues viewValues(Scene& scene);

@@ -8,6 +8,7 @@
 #include "core/game_object.h"
 #include "core/scene.h"
 #include "render/background_image.h"
+#include "render/distance_fog.h"
 #include "render/directional_light.h"
 #include "render/mesh_renderer.h"
 #include "render/particle_burst.h"
@@ -109,8 +110,8 @@ void addTrail(const TrailRenderer& trail, const RenderFrame& frame, double now, 
     const float k = float(std::clamp(age / life, 0.0, 1.0));
     const float half = 0.5f * (trail.startWidth + (trail.endWidth - trail.startWidth) * k);
     const Color c = colourAt(age);
-    strip.push_back({p - side * half, c});
-    strip.push_back({p + side * half, c});
+    strip.push_back({p - side * half, c, {0, -1}});
+    strip.push_back({p + side * half, c, {0, 1}});
   }
   for (size_t i = 0; i + 3 < strip.size(); i += 2) {
     out.push_back(strip[i]);
@@ -122,6 +123,8 @@ void addTrail(const TrailRenderer& trail, const RenderFrame& frame, double now, 
   }
 }
 
+constexpr float kRoundParticleGrowth = 1.3f;
+
 void addParticles(const ParticleBurst& burst, const Mat4& view, double now, std::vector<EffectVertex>& out) {
   static thread_local std::vector<ParticleBurst::Particle> particles;
   particles.clear();
@@ -130,9 +133,11 @@ void addParticles(const ParticleBurst& burst, const Mat4& view, double now, std:
   const Vec3 right = glm::normalize(Vec3(view[0][0], view[1][0], view[2][0]));
   const Vec3 up = glm::normalize(Vec3(view[0][1], view[1][1], view[2][1]));
   for (const auto& p : particles) {
-    const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
-    const EffectVertex a{p.position - r - u, p.color}, b{p.position + r - u, p.color}, c{p.position + r + u, p.color},
-        d{p.position - r + u, p.color};
+    // The disc inside the square is drawn: a larger square keeps a particle's apparent size.
+    const float half = p.size * 0.5f * kRoundParticleGrowth;
+    const Vec3 r = right * half, u = up * half;
+    const EffectVertex a{p.position - r - u, p.color, {-1, -1}}, b{p.position + r - u, p.color, {1, -1}},
+        c{p.position + r + u, p.color, {1, 1}}, d{p.position - r + u, p.color, {-1, 1}};
     out.insert(out.end(), {a, b, c, a, c, d});
   }
 }
@@ -165,10 +170,19 @@ void buildRenderFrame(Scene& scene, RenderFrame& frame) {
     frame.light.color = l->color;
     frame.light.intensity = l->intensity;
     frame.light.ambient = l->ambient;
+    frame.light.groundAmbient = l->groundAmbient;
     frame.light.castShadows = l->castShadows;
     frame.light.shadowStrength = std::clamp(l->shadowStrengthPercent / 100.0f, 0.0f, 1.0f);
     break;
   }
+
+  for (const DistanceFog* fog : world->fogs.items())
+    if (fog->gameObject().activeInHierarchy()) {
+      frame.fog.enabled = fog->endUnits > fog->startUnits && fog->endUnits > 0;
+      frame.fog.startUnits = std::max(0.0f, fog->startUnits);
+      frame.fog.endUnits = fog->endUnits;
+      break;
+    }
 
   for (MeshRenderer* r : world->meshes.items()) {
     const GameObject& o = r->gameObject();

@@ -26,6 +26,9 @@ struct DrawItem {
 struct EffectVertex {
   Vec3 position;
   Color color;
+  // Where the vertex lies on its sprite, -1..1 from the centre: particles are round and soft
+  // (their squares' corners are at length sqrt 2, outside the disc), trails soft at their sides.
+  Vec2 corner{0, 0};
 };
 
 struct FrameLight {
@@ -35,6 +38,15 @@ struct FrameLight {
   Color ambient{0.4f, 0.4f, 0.4f, 1};
   bool castShadows = false;
   float shadowStrength = 0.75f;
+  Color groundAmbient{0.34f, 0.31f, 0.27f, 1};  // the ambient light from below (bounced off the ground)
+};
+
+// Distance fog: the scene fades into the background (its gradient picture where there is
+// one, else the camera's background colour) between two distances from the camera.
+struct FrameFog {
+  bool enabled = false;
+  float startUnits = 0;
+  float endUnits = 0;
 };
 
 struct WorldBounds {
@@ -53,6 +65,7 @@ struct RenderFrame {
   Mat4 viewProjection{1};
   Vec3 cameraPosition{0, 0, 0};
   FrameLight light;
+  FrameFog fog;
   const BackgroundImage* backgroundImage = nullptr;
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> transparent;  // back to front

@@ -14,6 +14,7 @@ class DirectionalLight;
 class TrailRenderer;
 class ParticleBurst;
 class BackgroundImage;
+class DistanceFog;
 
 template <class T>
 class ComponentList {
@@ -39,6 +40,7 @@ class RenderWorld final : public SceneSystem {
   ComponentList<TrailRenderer> trails;
   ComponentList<ParticleBurst> bursts;
   ComponentList<BackgroundImage> backgrounds;
+  ComponentList<DistanceFog> fogs;
 
   // Advances trails and particle bursts to the scene's current game time. Marks the scene
   // changed while any of them still moves, so that their frames are drawn.

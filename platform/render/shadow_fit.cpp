@@ -24,7 +24,14 @@ Mat4 shadowViewProjection(const RenderFrame& f, const WorldBounds& receivers) {
     }
   };
   extend(f.shadowCasters, false);
-  if (!receivers.empty) extend(receivers, true);
+  if (!receivers.empty) {
+    // Receivers beyond the casters stretch the depth range only as far as a shadow can reach,
+    // so a ground running to the horizon does not spread the map's depth over kilometres.
+    const float castersDeepest = hi.z;
+    const float reach = std::max(20.0f, 3.0f * glm::length(f.shadowCasters.max - f.shadowCasters.min));
+    extend(receivers, true);
+    hi.z = std::min(hi.z, castersDeepest + reach);
+  }
   const float margin = 0.25f;
   // Our view has z forward; OpenGL's ortho looks down -z.
   const Mat4 proj = glm::ortho(lo.x - margin, hi.x + margin, lo.y - margin, hi.y + margin, lo.z - margin, hi.z + margin) *

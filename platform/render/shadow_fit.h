@@ -6,7 +6,9 @@
 
 namespace tg {
 
-// World -> the shadow map's OpenGL clip space for `frame`'s light and casters.
+// World -> the shadow map's OpenGL clip space for `frame`'s light and casters. The depth
+// range covers the receivers behind the casters up to a shadow's reach (three times the
+// casters' diagonal, at least 20 units); receivers farther away are left unshadowed.
 Mat4 shadowViewProjection(const RenderFrame& frame, const WorldBounds& receivers);
 
 }  // namespace tg

@@ -31,6 +31,11 @@ struct Settings {
   int headlessWidthPixels = 1080;
   int headlessHeightPixels = 1920;
   int shadowMapSizePixels = 2048;
+  int antiAliasingSamples = 4;  // 0 or 1: off
+  bool softShadows = true;
+  bool distanceFog = true;
+  bool edgeBevels = true;
+  bool roundParticles = true;
   // Physics.
   double physicsTickSeconds = 0.02;
   int physicsSubSteps = 4;

@@ -163,9 +163,15 @@ Picture rasterizeText(std::string_view text, int pixelSize, bool bold) {
 
 Picture rasterizeText(const TextRequest& request) { return rasterizer().rasterize(request); }
 
+float minimumTextPixels(Vec2 screenPixels) {
+  const float shortSide = std::min(screenPixels.x, screenPixels.y);
+  return std::max(kMinimumTextPixels, shortSide * kMinimumTextShortSideFraction);
+}
+
 int labelPixelSize(const Label& label, Vec2 screenPixels) {
-  const float px = label.fontSize() * RectTransform::scaleFactor(screenPixels);
+  float px = label.fontSize() * RectTransform::scaleFactor(screenPixels);
   if (!(px > 0)) return 0;  // also NaN
+  px = std::max(px, minimumTextPixels(screenPixels));
   return std::max(1, int(std::lround(std::min(px, float(kMaxPixelSize)))));
 }
 

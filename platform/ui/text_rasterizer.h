@@ -25,7 +25,13 @@ struct TextRequest {
 Picture rasterizeText(std::string_view text, int pixelSize, bool bold);
 Picture rasterizeText(const TextRequest& request);
 
-// The drawable-pixel font size of a label on a screen of `screenPixels`.
+// Labels are never drawn smaller than this many pixels: a share of the screen's short side,
+// and never below an absolute floor, so small text stays readable in small or wide windows.
+inline constexpr float kMinimumTextPixels = 13;
+inline constexpr float kMinimumTextShortSideFraction = 0.024f;
+float minimumTextPixels(Vec2 screenPixels);
+// The drawable-pixel font size of a label on a screen of `screenPixels` (at least
+// minimumTextPixels).
 int labelPixelSize(const Label& label, Vec2 screenPixels);
 // A label's text as drawn in its rectangle: its size on this screen (times the transform
 // scale of it and its parents), its alignment, wrapped at the rectangle's width.

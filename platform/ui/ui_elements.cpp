@@ -1,5 +1,7 @@
 #include "ui/ui_elements.h"
 
+#include <algorithm>
+
 #include "core/game_object.h"
 #include "core/scene.h"
 
@@ -27,6 +29,27 @@ void Image::setPicture(Picture p) {
 
 void Image::pictureChanged() {
   if (picture_) ++picture_->version;
+  changed();
+}
+
+void Image::setCornerRadius(float r) {
+  r = r > 0 ? r : 0;
+  if (r == cornerRadius_) return;
+  cornerRadius_ = r;
+  changed();
+}
+
+void Image::setShadowDepth(float d) {
+  d = d > 0 ? d : 0;
+  if (d == shadowDepth_) return;
+  shadowDepth_ = d;
+  changed();
+}
+
+void Image::setGloss(float g) {
+  g = g == g ? std::clamp(g, -1.0f, 1.0f) : 0;
+  if (g == gloss_) return;
+  gloss_ = g;
   changed();
 }
 

@@ -27,6 +27,8 @@ class UiGraphic : public Component {
 };
 
 // A coloured rectangle, optionally showing a picture (with its alpha). Panels are images.
+// Its look: rounded corners, a soft shadow below it and a gloss (lighter at the top), all in
+// reference pixels and off by default.
 class Image : public Cloneable<Image, UiGraphic> {
  public:
   const Picture& picture() const { return picture_; }
@@ -34,8 +36,18 @@ class Image : public Cloneable<Image, UiGraphic> {
   // The picture's pixels were changed in place.
   void pictureChanged();
 
+  float cornerRadius() const { return cornerRadius_; }  // reference pixels
+  void setCornerRadius(float referencePixels);
+  float shadowDepth() const { return shadowDepth_; }  // how far the shadow falls below, reference pixels
+  void setShadowDepth(float referencePixels);
+  float gloss() const { return gloss_; }  // 0.2: the top 10 % lighter and the bottom 10 % darker than the colour
+  void setGloss(float fraction);
+
  private:
   Picture picture_;
+  float cornerRadius_ = 0;
+  float shadowDepth_ = 0;
+  float gloss_ = 0;
 };
 
 enum class TextAlign : uint8_t { Left, Center, Right };
@@ -60,9 +72,12 @@ class Label : public Cloneable<Label, UiGraphic> {
 
 // A button: a click (press and release on it) calls onClick while it is interactable.
 // A button that does not accept input is drawn dimmed.
+// While held it is drawn darker and slightly smaller, under a mouse slightly lighter.
 class Button : public Cloneable<Button> {
  public:
   std::function<void()> onClick;
+  // Called when a press lands on the button while it does not accept input (a denied sound).
+  std::function<void()> onDeniedPress;
   bool interactable() const { return interactable_; }
   void setInteractable(bool v);
 

@@ -128,6 +128,25 @@ void UiSystem::pointerEvents(const Input& input) {
 
   const Touch* primary = input.primaryTouch();
   if (primary && primary->phase == TouchPhase::Began) begin(*primary);
+  followMouse(input);
+}
+
+void UiSystem::followMouse(const Input& input) {
+  // Only a mouse hovers; the check runs when it moved or something was pressed, so a still
+  // screen stays still.
+  const MouseState& m = input.mouse();
+  if (!m.present) return;
+  GameObject* before = hovered_.get();
+  if (press_.active) {
+    hovered_ = ObjectRef();
+  } else if (m.position != lastMouse_ || (before && !alive(before))) {
+    const std::vector<GameObject*> hits = hitTest(m.position);
+    GameObject* control = hits.empty() ? nullptr : controlForHit(*hits.front());
+    const bool shows = control && (control->get<Button>() || control->get<Toggle>()) && interactable(*control);
+    hovered_ = shows ? ObjectRef(control) : ObjectRef();
+  }
+  lastMouse_ = m.position;
+  if (hovered_.get() != before) scene_.markChanged();
 }
 
 void UiSystem::begin(const Touch& touch) {
@@ -143,6 +162,13 @@ void UiSystem::begin(const Touch& touch) {
   if (!control) return;
   press_.control = ObjectRef(control);
   press_.controlWasInteractable = interactable(*control);
+  scene_.markChanged();  // the pressed look
+  if (Button* b = control->get<Button>(); b && !press_.controlWasInteractable && b->onDeniedPress) {
+    const std::function<void()> denied = b->onDeniedPress;
+    denied();
+    control = press_.control.get();
+    if (!alive(control)) return;
+  }
   sendTouch(*control, true);
 }
 
@@ -152,6 +178,7 @@ void UiSystem::end(const Touch* touch) {
   clearRoutingNextFrame_ = true;
   GameObject* control = press.control.get();
   if (!alive(control)) return;
+  scene_.markChanged();  // back to the resting look
   sendTouch(*control, false);
   // Handlers may have destroyed or hidden the control: look again.
   control = press.control.get();

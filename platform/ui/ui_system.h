@@ -43,6 +43,8 @@ class UiSystem final : public SceneSystem {
   // The control holding the current press, if any (null when the press is on nothing that
   // reacts, or after its object went).
   GameObject* pressedControl() const { return press_.control.get(); }
+  // The button or toggle under the mouse while nothing is pressed (null on touch screens).
+  GameObject* hoveredControl() const { return hovered_.get(); }
 
  private:
   struct Press {
@@ -54,9 +56,12 @@ class UiSystem final : public SceneSystem {
   };
   void begin(const Touch& touch);
   void end(const Touch* touch);
+  void followMouse(const Input& input);
 
   Scene& scene_;
   Press press_;
+  ObjectRef hovered_;
+  Vec2 lastMouse_{-1, -1};
   bool clearRoutingNextFrame_ = false;
 };
 

@@ -102,6 +102,11 @@ class VirtualDisplay {
 }  // namespace
 
 ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+  return runTeeterglideUnderXvfbBeside(args, "", environment);
+}
+
+ProgramResult runTeeterglideUnderXvfbBeside(const std::vector<std::string>& args, const std::string& alongside,
+                                            const std::vector<std::string>& environment) {
   VirtualDisplay display;
   if (display.name().empty()) return ProgramResult{-1, "the virtual display did not start"};
   // The test runner points SDL at its dummy drivers; the program under Xvfb needs the real
@@ -113,6 +118,10 @@ ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args, cons
   std::vector<std::string> prefix{"env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + display.name(),
                                   asanOptions};
   prefix.insert(prefix.end(), environment.begin(), environment.end());
+  if (!alongside.empty()) {
+    // sh -c SCRIPT PROGRAM ARGS...: the program runs in the background as "$0" "$@".
+    prefix.insert(prefix.end(), {"sh", "-c", "\"$0\" \"$@\" & program=$!; (" + alongside + ") >/dev/null 2>&1; wait $program"});
+  }
   return runProgram(prefix, args);
 }
 

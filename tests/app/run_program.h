@@ -16,6 +16,10 @@ ProgramResult runTeeterglide(const std::vector<std::string>& args);
 // Under a virtual X display with Mesa's software OpenGL; `environment` (NAME=VALUE) is set last.
 ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args,
                                       const std::vector<std::string>& environment = {});
+// The same with a shell command run beside the program on its display (DISPLAY is set), for
+// X input; the result is the program's once both have finished.
+ProgramResult runTeeterglideUnderXvfbBeside(const std::vector<std::string>& args, const std::string& alongside,
+                                            const std::vector<std::string>& environment = {});
 bool xvfbAvailable();
 
 // A fresh empty directory under the system's temporary directory, removed at destruction.

@@ -114,11 +114,12 @@ TEST_F(WindowScreenshot, DemoShowsSkyGradientTowerGroundAndPanel) {
   // The interface panel across the top is dark.
   const uint8_t* panel = pixel(0.03f, 0.16f);
   EXPECT_LT(panel[0] + panel[1] + panel[2], 200) << "panel";
-  // Sky above the horizon: blue, lighter further down (the gradient).
-  const uint8_t* skyHigh = pixel(0.05f, 0.22f);
-  const uint8_t* skyLow = pixel(0.05f, 0.40f);
+  // Sky above the horizon (a third of the way down; the ground reaches it): blue, warmer
+  // further down (the gradient).
+  const uint8_t* skyHigh = pixel(0.05f, 0.21f);
+  const uint8_t* skyLow = pixel(0.05f, 0.28f);
   EXPECT_GT(skyHigh[2], skyHigh[0] + 60) << "blue sky";
-  EXPECT_GT(skyLow[0], skyHigh[0] + 40) << "the gradient warms towards the horizon";
+  EXPECT_GT(skyLow[0], skyHigh[0] + 30) << "the gradient warms towards the horizon";
   // Ground at the bottom is green.
   const uint8_t* ground = pixel(0.5f, 0.92f);
   EXPECT_GT(ground[1], ground[0]);

@@ -36,5 +36,20 @@ TEST(ShadowFit, CastersAreInsideAndReceiversWithinDepthForEveryLightDirection) {
   }
 }
 
+TEST(ShadowFit, AGroundToTheHorizonDoesNotStretchTheDepthRange) {
+  RenderFrame f;
+  f.shadowCasters = WorldBounds{{-1, 0, -1}, {3, 13, 3}, false};
+  f.light.direction = glm::normalize(Vec3{0.3f, -1, 0.4f});
+  const WorldBounds nearGround{{-30, -1, -30}, {30, -0.5f, 30}, false};
+  const WorldBounds farGround{{-1000, -1, -1000}, {1000, -0.5f, 1000}, false};
+  const Mat4 near = shadowViewProjection(f, nearGround), far = shadowViewProjection(f, farGround);
+  // The depth scale (clip z per world unit along the light) stays within a small factor.
+  const Vec3 a{1, 13, 1}, b = a + f.light.direction;
+  const float nearScale = (near * Vec4(b, 1)).z - (near * Vec4(a, 1)).z;
+  const float farScale = (far * Vec4(b, 1)).z - (far * Vec4(a, 1)).z;
+  EXPECT_GT(farScale, nearScale * 0.5f);
+  expectInside(far, f.shadowCasters, false, "caster");
+}
+
 }  // namespace
 }  // namespace tg

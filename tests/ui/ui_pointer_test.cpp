@@ -3,6 +3,7 @@
 // and controls that change or go away while pressed.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct Stroke {
   bool interactable;
   int clicks;
 };
+void PrintTo(const Stroke& s, std::ostream* os) { *os << s.name; }
 
 class ButtonClick : public UiSceneFixture, public ::testing::WithParamInterface<Stroke> {};
 
@@ -262,10 +264,12 @@ TEST_F(Pointer, ControlsThatDoNotAcceptInputLookDimmed) {
   b.setInteractable(false);
   t.interactable = false;
   const Color dim = effectiveColor(b.gameObject());
-  EXPECT_FLOAT_EQ(dim.r, kDisabledTint.r);
-  EXPECT_FLOAT_EQ(dim.g, 0.5f * kDisabledTint.g);
-  EXPECT_FLOAT_EQ(dim.b, 0);
-  EXPECT_FLOAT_EQ(dim.a, kDisabledTint.a);
+  EXPECT_EQ(dim, disabledColor(Color{1, 0.5f, 0, 1}));
+  // Greyed: the channels move together, and the whole is fainter and darker.
+  EXPECT_LT(dim.r - dim.b, 0.5f);
+  EXPECT_GT(dim.b, 0.1f);
+  EXPECT_LT(dim.a, 0.7f);
+  EXPECT_LT(dim.r, 1.0f);
   EXPECT_LT(effectiveColor(sw).a, 1.0f);
 }
 

@@ -1,5 +1,6 @@
 #include "render/gl/gl_resources.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "render/mesh_geometry.h"
@@ -154,15 +155,79 @@ void ShadowMap::bindForWriting() const {
   glViewport(0, 0, size_, size_);
 }
 
+MultisampleTarget::~MultisampleTarget() { release(); }
+
+void MultisampleTarget::release() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colour_) glDeleteRenderbuffers(1, &colour_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  fbo_ = colour_ = depth_ = 0;
+  width_ = height_ = samples_ = 0;
+}
+
+bool MultisampleTarget::ensure(int width, int height, int samples) {
+  if (samples != requested_) refused_ = false;  // a new request: try again
+  requested_ = samples;
+  if (refused_ || samples < 2) {
+    release();
+    return false;
+  }
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  const int use = std::min(samples, int(most));
+  if (use < 2) {
+    refused_ = true;
+    release();
+    return false;
+  }
+  if (fbo_ && width == width_ && height == height_ && use == samples_) return true;
+  release();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glGenRenderbuffers(1, &colour_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, use, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, use, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (!ok) {
+    release();
+    refused_ = true;
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  samples_ = use;
+  return true;
+}
+
+void MultisampleTarget::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+
+void MultisampleTarget::resolve() const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 EffectBuffer::EffectBuffer() {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(7 * sizeof(float)));
   glBindVertexArray(0);
 }
 
@@ -175,7 +240,7 @@ void EffectBuffer::draw(const float* vertices, size_t count) {
   if (!count) return;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const size_t bytes = count * 7 * sizeof(float);
+  const size_t bytes = count * 9 * sizeof(float);
   if (bytes > capacity_) {
     capacity_ = bytes * 2;
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);

@@ -69,6 +69,26 @@ class ShadowMap {
   int size_ = 0;
 };
 
+// An offscreen multisampled colour and depth target the size of the window, resolved into
+// the window's own framebuffer at the end of a frame.
+class MultisampleTarget {
+ public:
+  ~MultisampleTarget();
+  // (Re)makes the target when the size or sample count changed; false when the driver offers
+  // no multisampling or refuses the target (the caller then draws straight to the window).
+  bool ensure(int width, int height, int samples);
+  void bind() const;
+  // Averages the samples into the window's framebuffer.
+  void resolve() const;
+  int samples() const { return samples_; }
+
+ private:
+  void release();
+  GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+  int width_ = 0, height_ = 0, samples_ = 0, requested_ = 0;
+  bool refused_ = false;
+};
+
 // A growing vertex buffer for trail and particle triangles.
 class EffectBuffer {
  public:
@@ -76,7 +96,7 @@ class EffectBuffer {
   ~EffectBuffer();
   EffectBuffer(const EffectBuffer&) = delete;
   EffectBuffer& operator=(const EffectBuffer&) = delete;
-  // `vertices` of 7 floats: position xyz, colour rgba.
+  // `vertices` of 9 floats: position xyz, colour rgba, sprite corner xy.
   void draw(const float* vertices, size_t count);
 
  private:

@@ -1,0 +1,21 @@
+#include "render/distance_fog.h"
+
+#include "core/game_object.h"
+#include "core/scene.h"
+#include "render/render_world.h"
+
+namespace tg {
+
+void DistanceFog::changed() {
+  if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
+}
+
+void DistanceFog::onEnterScene() {
+  scene().system<RenderWorld>().fogs.add(this);
+}
+
+void DistanceFog::onLeaveScene() {
+  if (auto* w = scene().findSystem<RenderWorld>()) w->fogs.remove(this);
+}
+
+}  // namespace tg
