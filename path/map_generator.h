@@ -86,6 +86,9 @@ class mapGenerator : public BehaviourOf<mapGenerator> {
   void PartidaCompletada(bool givePoints);
   void GoToNextLevel();
   void RepeatLevel();
+  // Sets up the current level on a given grid instead of a generated one (everything of
+  // GenerateNewMap but the walk): for tests, replays and hand-made levels.
+  void LoadLevel(const PathGrid& grid);
   // Whether the current level is complete (its panel up) and not yet left.
   bool levelCompleted() const { return completed_; }
   // Generation runs the last GenerateNewMap needed.
@@ -112,6 +115,9 @@ class mapGenerator : public BehaviourOf<mapGenerator> {
   void buySkin(int32_t index, int32_t price);
   // Steps of a generation run after the walk: objects, camera fit, the ball playable.
   void buildLevel();
+  // Steps of a new level before its grid is made: the old level's objects go, a new ball.
+  void prepareLevel();
+  void dressBall();
   void destroyLevelObjects();
   void finishLevelSetUp();
   void placeColorTiles();

@@ -71,7 +71,7 @@ void mapGenerator::destroyLevelObjects() {
     for (GameObject* o : scene().findAllByTag(tag)) scene().destroy(o);
 }
 
-void mapGenerator::GenerateNewMap() {
+void mapGenerator::prepareLevel() {
   writeRewardStatus(RewardedStatus::Failed);
   completed_ = false;
   setText(levelLbl, "Level " + std::to_string(level()));
@@ -90,9 +90,18 @@ void mapGenerator::GenerateNewMap() {
     if (auto* bg = b->get<BackgroundImage>()) bg->setColor(rndColor);
     if (auto* img = b->get<Image>()) img->setColor(rndColor);
   }
+  generationRuns_ = 0;
+}
+
+void mapGenerator::dressBall() {
+  if (GameObject* pc = scene().findByTag("playerController"))
+    if (controls* c = pc->get<controls>()) c->LoadPlayerSkin();
+}
+
+void mapGenerator::GenerateNewMap() {
+  prepareLevel();
   sizeX = Core::GetXsize();
   sizeZ = Core::GetZsize();
-  generationRuns_ = 0;
   if (Simulation) {
     // A preview run takes many frames: the acceptance loop waits for each run to finish
     // before it measures the path.
@@ -113,8 +122,18 @@ void mapGenerator::GenerateNewMap() {
     if (generationRuns_ > 0) buildLevel();
     finishLevelSetUp();
   }
-  if (GameObject* pc = scene().findByTag("playerController"))
-    if (controls* c = pc->get<controls>()) c->LoadPlayerSkin();
+  dressBall();
+}
+
+void mapGenerator::LoadLevel(const PathGrid& grid) {
+  prepareLevel();
+  allPos = grid;
+  sizeX = grid.sizeX();
+  sizeZ = grid.sizeZ();
+  cp = POS{1, 1};
+  buildLevel();
+  finishLevelSetUp();
+  dressBall();
 }
 
 Sequence mapGenerator::PreviewAcceptance() {

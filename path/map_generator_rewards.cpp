@@ -36,6 +36,7 @@ Sequence mapGenerator::CheckRewardedVideo() {
   outcome.grant = [this](int32_t type) {
     switch (type) {
       case 2:
+        if (pointsOnHold <= 0) break;  // nothing on hold: already doubled, or a skip
         setText(pointsEarned, "+" + std::to_string(saturatingAdd(pointsOnHold, pointsOnHold)) + " points earned");
         prefs().setInt(keys::kPoints, saturatingAdd(prefs().getInt(keys::kPoints), pointsOnHold));
         pointsOnHold = 0;  // one level's points are doubled once

@@ -53,6 +53,30 @@ void PathGrid::markDone(int32_t x, int32_t z) {
   if (POS* p = find(x, z)) p->done = true;
 }
 
+std::vector<std::string> PathGrid::rows() const {
+  std::vector<std::string> out(size_t(sizeZ_), std::string(size_t(sizeX_), ' '));
+  for (const POS& p : cells_) {
+    char c = p.done ? '.' : p.filled ? '#' : ' ';
+    if (p.done && p.x == 1 && p.z == 1) c = 'S';
+    out[size_t(p.z)][size_t(p.x)] = c;
+  }
+  return out;
+}
+
+PathGrid PathGrid::fromRows(const std::vector<std::string>& rows) {
+  PathGrid g;
+  const int32_t depth = int32_t(rows.size());
+  const int32_t width = rows.empty() ? 0 : int32_t(rows.front().size());
+  g.build(width, depth);
+  for (POS& p : g.cells_) {
+    const std::string& line = rows[size_t(p.z)];
+    const char c = size_t(p.x) < line.size() ? line[size_t(p.x)] : '#';
+    p.done = c == '.' || c == 'S';
+    p.filled = !p.done && c != ' ';
+  }
+  return g;
+}
+
 int PathGrid::pathCount() const {
   return int(std::count_if(cells_.begin(), cells_.end(), [](const POS& p) { return p.done; }));
 }

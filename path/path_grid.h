@@ -4,6 +4,7 @@
 // match. Coordinates no cell has answer false.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pos.h"
@@ -32,6 +33,12 @@ class PathGrid {
   // Sets the flag on the cell at (x, z); nothing when there is none.
   void markFilled(int32_t x, int32_t z);
   void markDone(int32_t x, int32_t z);
+
+  // The grid as text, one line per z from 0 up, one character per x from 0 up: '#' wall,
+  // '.' path cell, 'S' the start cell (1, 1), ' ' undecided.
+  std::vector<std::string> rows() const;
+  // The grid such text describes (lines of equal length; any other character is a wall).
+  static PathGrid fromRows(const std::vector<std::string>& rows);
 
   int pathCount() const;
   int undecidedCount() const;

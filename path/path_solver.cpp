@@ -26,10 +26,7 @@ struct RestGraph {
 class Solver {
  public:
   explicit Solver(const PathGrid& grid) : grid_(grid) {
-    for (const POS& p : grid.cells())
-      if (p.done) cellIndex_.push_back(int(cellIndex_.size()));
-      else cellIndex_.push_back(-1);
-    pathCells_ = int(std::count_if(grid.begin(), grid.end(), [](const POS& p) { return p.done; }));
+    for (const POS& p : grid.cells()) cellIndex_.push_back(p.done ? pathCells_++ : -1);
   }
 
   std::optional<std::vector<Direction>> solve() {

@@ -1,0 +1,58 @@
+// The level size table: "LVL" to grid width and depth.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+
+#include "core.h"
+#include "preference_keys.h"
+#include "support/test_platform.h"
+
+namespace tg {
+namespace {
+
+struct SizeCase {
+  const char* name;
+  std::optional<int32_t> level;  // none: the key is absent
+  int32_t width, depth;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(LevelSize, GridFollowsTheStoredLevel) {
+  ScopedTestPlatform platform;
+  if (GetParam().level) platform.store().setInt(keys::kLevel, *GetParam().level);
+  EXPECT_EQ(Core::GetXsize(), GetParam().width);
+  EXPECT_EQ(Core::GetZsize(), GetParam().depth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSize,
+                         ::testing::Values(SizeCase{"Absent", std::nullopt, 10, 8}, SizeCase{"Level1", 1, 10, 8},
+                                           SizeCase{"Level7", 7, 10, 8}, SizeCase{"Level8", 8, 10, 9},
+                                           SizeCase{"Level10", 10, 11, 9}, SizeCase{"Level25", 25, 12, 11},
+                                           SizeCase{"Level56", 56, 15, 15}, SizeCase{"Level59", 59, 15, 15},
+                                           SizeCase{"Level60", 60, 16, 15}, SizeCase{"Level1000", 1000, 16, 15},
+                                           SizeCase{"LargestLevel", INT32_MAX, 16, 15},
+                                           SizeCase{"NegativeHandEdit", -25, 10, 8}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST(LevelSize, FirstLevelsAreTenByEight) {
+  EXPECT_EQ(Core::InitialX(), 10);
+  EXPECT_EQ(Core::InitialZ(), 8);
+}
+
+TEST(SkinColour, KnownSkinsAndFallback) {
+  EXPECT_EQ(Core::GetSkinColor(3), (Color{1, 0.8855017f, 0}));
+  EXPECT_EQ(Core::GetSkinColor(11), Core::GetSkinColor(7));
+  EXPECT_EQ(Core::GetSkinColor(12), Core::GetSkinColor(1));
+  EXPECT_EQ(Core::GetSkinColor(13), Core::GetSkinColor(10));
+  EXPECT_EQ(Core::GetSkinColor(14), Core::GetSkinColor(1));
+  EXPECT_EQ(Core::GetSkinColor(15), Core::GetSkinColor(0));
+  EXPECT_EQ(Core::GetSkinColor(-1), Core::GetSkinColor(0));
+  EXPECT_EQ(Core::GetSkinColor(0).a, 1.0f);
+}
+
+}  // namespace
+}  // namespace tg
