@@ -3,7 +3,11 @@
 #include <sqlite3.h>
 
 #include <cassert>
+#include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdio>
+#include <algorithm>
 #include <limits>
 
 #include "store/corrupt_file_quarantine.h"
@@ -51,23 +55,39 @@ Failure classify(int code) {
 }
 
 // One attempt at opening a file that exists; on failure the connection is
-// closed without a checkpoint, so the file stays exactly as it was.
+// closed so that the file stays exactly as it was: without a checkpoint when a
+// write-ahead file was already there (its frames are not ours to fold in),
+// normally otherwise, so that SQLite takes away the companions it made itself.
 struct Connection {
   sqlite3* db = nullptr;
   sqlite3_stmt* select = nullptr;
   sqlite3_stmt* upsert = nullptr;
   Failure failure = Failure::None;
   std::string reason;
+  bool companionsExisted = false;
 
-  void fail(int code, const char* during) {
+  // The reason is taken from the connection before anything else runs on it: a
+  // rollback after a failed statement would replace SQLite's message with its own.
+  void fail(int code, const char* during) { failWith(code, during, currentMessage(code)); }
+  void failWith(int code, const char* during, const std::string& message) {
     failure = classify(code);
     if (failure == Failure::None) failure = Failure::Other;
-    reason = std::string(during) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    reason = std::string(during) + ": " + message;
+    close();
+  }
+  std::string currentMessage(int code) const {
+    // A full disk shows up as SQLITE_FULL from writes, but as an I/O error from the
+    // shared-memory file that switching to WAL makes: name the real cause either way.
+    const int system = db ? sqlite3_system_errno(db) : 0;
+    if ((code & 0xff) == SQLITE_FULL || system == ENOSPC || system == EDQUOT) return "the disk is full";
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  }
+  void close() {
     sqlite3_finalize(select);
     sqlite3_finalize(upsert);
     select = upsert = nullptr;
     if (db) {
-      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      if (companionsExisted) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       sqlite3_close_v2(db);
       db = nullptr;
     }
@@ -91,8 +111,47 @@ int queryText(sqlite3* db, const char* sql, std::string* text) {
   return rc;
 }
 
+enum class Layout { Empty, Ours, Foreign };
+
+// Reads the schema only. Ours: a table `preferences` with exactly the columns key
+// and value and a unique key. Empty: nothing in it yet. Anything else belongs to
+// someone else and is not ours to change.
+int readLayout(sqlite3* db, Layout* layout, std::string* detail) {
+  std::string objects, kind, columns, uniqueKey;
+  int rc = queryText(db, "SELECT count(*) FROM sqlite_schema", &objects);
+  if (rc == SQLITE_OK) rc = queryText(db, "SELECT type FROM sqlite_schema WHERE name = 'preferences'", &kind);
+  if (rc == SQLITE_OK)
+    rc = queryText(db, "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('preferences') ORDER BY name)",
+                   &columns);
+  if (rc == SQLITE_OK)
+    rc = queryText(db,
+                   "SELECT count(*) FROM pragma_index_list('preferences') AS l WHERE l.\"unique\" = 1 AND "
+                   "(SELECT group_concat(name) FROM pragma_index_info(l.name)) = 'key'",
+                   &uniqueKey);
+  if (rc != SQLITE_OK) return rc;
+  if (kind.empty()) {
+    *layout = objects == "0" ? Layout::Empty : Layout::Foreign;
+    *detail = "it holds other tables and no preferences";
+  } else if (kind != "table") {
+    *layout = Layout::Foreign;
+    *detail = "'preferences' is a " + kind + ", not a table";
+  } else if (columns != "key,value") {
+    *layout = Layout::Foreign;
+    *detail = "the preferences table has the columns " + columns + ", not key and value";
+  } else if (uniqueKey == "0" || uniqueKey.empty()) {
+    *layout = Layout::Foreign;
+    *detail = "the preferences table's key is not unique";
+  } else {
+    *layout = Layout::Ours;
+  }
+  return SQLITE_OK;
+}
+
 Connection connect(const std::filesystem::path& file, const StoreSettings& settings) {
   Connection c;
+  std::error_code ignored;
+  c.companionsExisted = std::filesystem::exists(file.string() + "-wal", ignored) ||
+                        std::filesystem::exists(file.string() + "-shm", ignored);
   int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
@@ -102,21 +161,8 @@ Connection connect(const std::filesystem::path& file, const StoreSettings& setti
   sqlite3_extended_result_codes(c.db, 1);
   sqlite3_busy_timeout(c.db, milliseconds(settings.openLockWaitSeconds));
 
-  std::string mode;
-  if ((rc = queryText(c.db, "PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) {
-    c.fail(rc, "switching to WAL");
-    return c;
-  }
-  if (mode != "wal") {
-    c.fail(SQLITE_BUSY, "switching to WAL");
-    c.reason = "the store is held in '" + mode + "' mode by another program";
-    return c;
-  }
-  std::string ignored;
-  if ((rc = queryText(c.db, "PRAGMA synchronous = FULL", &ignored)) != SQLITE_OK) {
-    c.fail(rc, "setting synchronous");
-    return c;
-  }
+  // Reading first: a file that is damaged or not ours is refused before anything
+  // (the journal mode included) is written to it.
   std::string check;
   // The full check: the quick one misses an index out of step with its table, through which
   // reads would miss stored balances and writes would add second rows.
@@ -125,8 +171,33 @@ Connection connect(const std::filesystem::path& file, const StoreSettings& setti
     return c;
   }
   if (check != "ok") {
-    c.fail(SQLITE_CORRUPT, "checking");
-    c.reason = "damaged: " + check;
+    c.failWith(SQLITE_CORRUPT, "checking", "damaged: " + check);
+    return c;
+  }
+  Layout layout = Layout::Empty;
+  std::string detail;
+  if ((rc = readLayout(c.db, &layout, &detail)) != SQLITE_OK) {
+    c.fail(rc, "reading the layout");
+    return c;
+  }
+  if (layout == Layout::Foreign) {
+    // A database of some other layout: not ours to change or throw away.
+    c.failWith(SQLITE_CANTOPEN, "unexpected layout", "not a preferences store (" + detail + ")");
+    return c;
+  }
+
+  std::string mode;
+  if ((rc = queryText(c.db, "PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) {
+    c.fail(rc, "switching to WAL");
+    return c;
+  }
+  if (mode != "wal") {
+    c.failWith(SQLITE_BUSY, "switching to WAL", "the store is held in '" + mode + "' mode by another program");
+    return c;
+  }
+  std::string ignoredText;
+  if ((rc = queryText(c.db, "PRAGMA synchronous = FULL", &ignoredText)) != SQLITE_OK) {
+    c.fail(rc, "setting synchronous");
     return c;
   }
   // Taking the write lock here is what finds a store held by another program.
@@ -135,26 +206,36 @@ Connection connect(const std::filesystem::path& file, const StoreSettings& setti
     return c;
   }
   rc = sqlite3_exec(c.db, kCreateTable, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
+    const std::string message = c.currentMessage(rc);
     sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
-    c.fail(rc, "creating the table");
-    return c;
-  }
-  if ((rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
-    c.fail(rc, "creating the table");
+    c.failWith(rc, "creating the table", message);
     return c;
   }
   if ((rc = sqlite3_prepare_v3(c.db, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &c.select,
                                nullptr)) != SQLITE_OK ||
       (rc = sqlite3_prepare_v3(c.db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &c.upsert,
                                nullptr)) != SQLITE_OK) {
-    // A database of some other layout: not ours to change or throw away.
     c.fail(rc == SQLITE_ERROR ? SQLITE_CANTOPEN : rc, "unexpected layout");
     return c;
   }
   sqlite3_busy_timeout(c.db, milliseconds(settings.operationLockWaitSeconds));
   return c;
+}
+
+// Another copy of the program starting at the same moment holds the file for a
+// few milliseconds while it switches the journal mode or creates the table, and
+// some of those locks are not waited for by SQLite's busy timeout. Such a lock is
+// waited out; only one that outlasts the open wait is reported.
+Connection connectWaitingOutStartUps(const std::filesystem::path& file, const StoreSettings& settings) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(std::max(settings.openLockWaitSeconds, 0.0));
+  for (int attempt = 1;; ++attempt) {
+    Connection c = connect(file, settings);
+    if (c.failure != Failure::Locked || Clock::now() >= deadline) return c;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(2 * attempt, 20)));
+  }
 }
 
 StoreOpenResult refused(StoreOpenStatus status, std::string reason) {
@@ -197,6 +278,8 @@ StoreOpenResult SqlitePreferenceStore::open(const StoreSettings& settings) {
       result.status = StoreOpenStatus::CreatedFresh;
       break;
     case StoreFileState::Empty:
+      // We initialise it, so it gets the mode of a file we make, whatever it had.
+      if (!makeFilePrivate(file, &error)) return refused(StoreOpenStatus::Unreadable, error);
       result.status = StoreOpenStatus::CreatedFresh;
       break;
     case StoreFileState::LooksValid:
@@ -217,7 +300,7 @@ StoreOpenResult SqlitePreferenceStore::open(const StoreSettings& settings) {
       result.error = file.string() + " was damaged (" + damage + ")";
       damage.clear();
     }
-    Connection c = connect(file, settings);
+    Connection c = connectWaitingOutStartUps(file, settings);
     if (c.failure == Failure::None) {
       result.store.reset(new SqlitePreferenceStore(c.db, c.select, c.upsert, file));
       return result;

@@ -17,8 +17,9 @@ struct StoreSettings {
   // Where the store lives; the program's --data-dir replaces it.
   std::filesystem::path directory = defaultDataDirectory();
   std::string fileName = "preferences.db";
-  // How long open() waits for another connection's lock before reporting Locked.
-  double openLockWaitSeconds = 0.25;
+  // How long open() waits for another connection's lock before reporting Locked
+  // (another copy of the program starting up holds it for milliseconds).
+  double openLockWaitSeconds = 1.0;
   // How long a read or write waits for another connection's lock once open.
   double operationLockWaitSeconds = 2.0;
 };

@@ -70,4 +70,10 @@ bool createPrivateFile(const std::filesystem::path& file, std::string* error) {
   return true;
 }
 
+bool makeFilePrivate(const std::filesystem::path& file, std::string* error) {
+  if (chmod(file.c_str(), 0600) == 0) return true;
+  *error = "cannot make private " + describeErrno(file, errno);
+  return false;
+}
+
 }  // namespace tg

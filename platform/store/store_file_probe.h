@@ -25,5 +25,7 @@ StoreFileProbe probeStoreFile(const std::filesystem::path& file);
 // Makes an empty file with mode 0600; SQLite gives its -wal and -shm files the
 // same mode as the database file. Returns false with a reason on failure.
 bool createPrivateFile(const std::filesystem::path& file, std::string* error);
+// Gives an existing file mode 0600. Returns false with a reason on failure.
+bool makeFilePrivate(const std::filesystem::path& file, std::string* error);
 
 }  // namespace tg

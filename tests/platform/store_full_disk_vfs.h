@@ -1,0 +1,31 @@
+#pragma once
+// A disk that fills up on demand, for the store's tests: while installed it is SQLite's
+// default file layer, passing everything to the real one except what a full disk refuses.
+#include <sqlite3.h>
+
+namespace tg::testing {
+
+class FullDisk {
+ public:
+  FullDisk();
+  ~FullDisk();  // puts the real file layer back as the default
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+  // Writes fail as on a full disk (ENOSPC): to every file, or only to the write-ahead
+  // file (the database file's header still gets written, as a few bytes still fit).
+  void refuseWrites(bool refuse) { refuseWrites_ = refuse; }
+  void refuseWriteAheadWrites(bool refuse) { refuseWalWrites_ = refuse; }
+  // Growing the shared-memory file (which switching to WAL needs) fails as well.
+  void refuseSharedMemory(bool refuse) { refuseSharedMemory_ = refuse; }
+
+  static FullDisk* active;
+  bool refuseWrites_ = false;
+  bool refuseWalWrites_ = false;
+  bool refuseSharedMemory_ = false;
+  bool failed_ = false;  // a refusal happened since the last successful call
+  sqlite3_vfs* real_ = nullptr;
+  sqlite3_vfs vfs_{};
+};
+
+}  // namespace tg::testing
