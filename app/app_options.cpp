@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "core/message_text.h"
+
 namespace tg {
 
 namespace {
@@ -25,6 +27,16 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
       }
       return argv[++i];
     };
+    // An empty value would quietly mean the default (or nothing at all): refused like any
+    // other bad value.
+    auto nonEmptyValue = [&](const char* what) -> const char* {
+      const char* v = value(what);
+      if (v && !*v) {
+        error = a + " needs " + what + ", not an empty value";
+        return nullptr;
+      }
+      return v;
+    };
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -39,7 +51,7 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
       const char* v = value("a number");
       if (!v) return std::nullopt;
       if (!parseNumber(v, o.frames) || o.frames < 0) {
-        error = "--frames needs a number of 0 or more, not '" + std::string(v) + "'";
+        error = "--frames needs a number of 0 or more, not " + quotedForMessage(v);
         return std::nullopt;
       }
     } else if (a == "--seed") {
@@ -47,16 +59,16 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
       if (!v) return std::nullopt;
       unsigned long long s = 0;
       if (!parseNumber(v, s)) {
-        error = "--seed needs a whole number, not '" + std::string(v) + "'";
+        error = "--seed needs a whole number, not " + quotedForMessage(v);
         return std::nullopt;
       }
       o.seed = s;
     } else if (a == "--data-dir") {
-      const char* v = value("a directory");
+      const char* v = nonEmptyValue("a directory");
       if (!v) return std::nullopt;
       o.dataDir = v;
     } else if (a == "--screenshot") {
-      const char* v = value("a file name");
+      const char* v = nonEmptyValue("a file name");
       if (!v) return std::nullopt;
       o.screenshot = v;
     } else if (a == "--autoplay") {
@@ -66,7 +78,7 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
       if (!v) return std::nullopt;
       int n = 0;
       if (!parseNumber(v, n) || n < 1) {
-        error = a + " needs a whole number of 1 or more, not '" + std::string(v) + "'";
+        error = a + " needs a whole number of 1 or more, not " + quotedForMessage(v);
         return std::nullopt;
       }
       (a == "--matches" ? o.matches : a == "--levels" ? o.levels : o.floors.emplace()) = n;
@@ -75,7 +87,7 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
       if (!v) return std::nullopt;
       o.mode = v;
       if (o.mode != "classic" && o.mode != "boom") {
-        error = "--mode needs classic or boom, not '" + o.mode + "'";
+        error = "--mode needs classic or boom, not " + quotedForMessage(o.mode);
         return std::nullopt;
       }
     } else if (a == "--set") {
@@ -84,12 +96,12 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
       const std::string kv = v;
       const auto eq = kv.find('=');
       if (eq == std::string::npos || eq == 0) {
-        error = "--set needs NAME=VALUE, not '" + kv + "'";
+        error = "--set needs NAME=VALUE, not " + quotedForMessage(kv);
         return std::nullopt;
       }
       o.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
     } else {
-      error = "unknown option '" + a + "' (see --help)";
+      error = "unknown option " + quotedForMessage(a) + " (see --help)";
       return std::nullopt;
     }
   }

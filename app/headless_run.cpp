@@ -3,6 +3,7 @@
 
 #include "core/frame_clock.h"
 #include "core/frame_loop.h"
+#include "core/message_text.h"
 #include "core/input_source.h"
 #include "render/headless_renderer.h"
 #include "scene_runner.h"
@@ -13,7 +14,7 @@ int runHeadless(const AppOptions& options, const Settings& settings, const Scene
   SceneSettings sceneSettings{options.game, settings.headlessWidthPixels, settings.headlessHeightPixels};
   std::unique_ptr<Scene> scene = registry.load(options.game, sceneSettings);
   if (!scene) {
-    std::fprintf(stderr, "teeterglide: no game named '%s'\n", options.game.c_str());
+    std::fprintf(stderr, "teeterglide: no game named %s\n", quotedForMessage(options.game).c_str());
     return 2;
   }
   // Repeatable: every frame lasts exactly 1/60 s of real time.

@@ -5,6 +5,7 @@
 #include "all_scenes.h"
 #include "app_options.h"
 #include "platform_startup.h"
+#include "core/message_text.h"
 #include "core/overlay.h"
 #include "scene_runner.h"
 #include "sys/settings.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
   SceneRegistry registry;
   registerAllScenes(registry);
   if (!registry.has(options->game)) {
-    std::fprintf(stderr, "teeterglide: no game named '%s'\n", options->game.c_str());
+    std::fprintf(stderr, "teeterglide: no game named %s\n", quotedForMessage(options->game).c_str());
     return 2;
   }
   std::string notice;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/message_text.h"
 #include "core/platform_services.h"
 
 namespace tg {
@@ -20,11 +21,12 @@ bool buildSettings(const AppOptions& options, char** environment, Settings& out,
                    std::string& warnings) {
   out = Settings{};
   if (environment)
-    for (const std::string& m : applyEnvironment(out, environment)) warnings += m + "\n";
+    for (const std::string& m : applyEnvironment(out, environment)) warnings += messageExcerpt(m, 300) + "\n";
   for (const auto& [name, value] : options.settings) {
     std::string why;
     if (!applySetting(out, name, value, &why)) {
-      error = "--set " + name + ": " + why;
+      // The reason names the setting already.
+      error = "--set: " + messageExcerpt(why, 300);
       return false;
     }
   }
@@ -41,18 +43,19 @@ std::unique_ptr<RunningPlatform> startPlatform(const AppOptions& options, Settin
   switch (opened.status) {
     case StoreOpenStatus::Locked:
     case StoreOpenStatus::Unreadable:
-      error = std::string("cannot open the preferences in ") + storeSettings.directory.string() + " (" +
-              storeOpenStatusName(opened.status) + "): " + opened.error;
+      error = "cannot open the preferences in " + quotedForMessage(storeSettings.directory.string(), 200) + " (" +
+              storeOpenStatusName(opened.status) + "): " + messageExcerpt(opened.error, 400);
       return nullptr;
     case StoreOpenStatus::RecoveredFromCorruption:
       notice = "the preferences were damaged and have been reset; the old file is " +
-               opened.movedAsidePath.string() + (opened.error.empty() ? "" : " (" + opened.error + ")");
+               messageExcerpt(opened.movedAsidePath.string(), 200) +
+               (opened.error.empty() ? "" : " (" + messageExcerpt(opened.error, 400) + ")");
       break;
     case StoreOpenStatus::Opened:
     case StoreOpenStatus::CreatedFresh: break;
   }
   if (!opened.store) {
-    error = "cannot open the preferences: " + opened.error;
+    error = "cannot open the preferences: " + messageExcerpt(opened.error, 400);
     return nullptr;
   }
   run->store = std::move(opened.store);

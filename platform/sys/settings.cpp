@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <variant>
 
+#include "core/message_text.h"
+
 namespace tg {
 
 namespace {
@@ -144,16 +146,14 @@ struct Applier {
     } else if (word == "0" || word == "false" || word == "no" || word == "off") {
       settings.*member = false;
     } else {
-      return fail(error, std::string(entry.name) + ": expected true or false, got '" +
-                             std::string(value) + "'");
+      return fail(error, std::string(entry.name) + ": expected true or false, got " + quotedForMessage(value));
     }
     return true;
   }
   bool operator()(int Settings::*member) const {
     long long number = 0;
     if (!parseNumber(value, &number)) {
-      return fail(error, std::string(entry.name) + ": expected a whole number, got '" +
-                             std::string(value) + "'");
+      return fail(error, std::string(entry.name) + ": expected a whole number, got " + quotedForMessage(value));
     }
     if (number < entry.minimum || number > entry.maximum) return outOfRange();
     settings.*member = static_cast<int>(number);
@@ -162,16 +162,15 @@ struct Applier {
   bool operator()(double Settings::*member) const {
     double number = 0;
     if (!parseNumber(value, &number) || !std::isfinite(number)) {
-      return fail(error, std::string(entry.name) + ": expected a number, got '" +
-                             std::string(value) + "'");
+      return fail(error, std::string(entry.name) + ": expected a number, got " + quotedForMessage(value));
     }
     if (number < entry.minimum || number > entry.maximum) return outOfRange();
     settings.*member = number;
     return true;
   }
   bool outOfRange() const {
-    return fail(error, std::string(entry.name) + ": '" + std::string(value) +
-                           "' is outside " + numberText(entry.minimum) + " to " +
+    return fail(error, std::string(entry.name) + ": " + quotedForMessage(value) +
+                           " is outside " + numberText(entry.minimum) + " to " +
                            numberText(entry.maximum));
   }
 };
@@ -193,7 +192,7 @@ struct DefaultText {
 bool applySetting(Settings& settings, std::string_view name, std::string_view value,
                   std::string* error) {
   const SettingEntry* entry = find(name);
-  if (!entry) return fail(error, "no setting named '" + std::string(name) + "'");
+  if (!entry) return fail(error, "no setting named " + quotedForMessage(name));
   return std::visit(Applier{settings, *entry, value, error}, entry->member);
 }
 
@@ -228,7 +227,7 @@ std::vector<std::string> applyEnvironment(Settings& settings, char** envp) {
       if (environmentVariableFor(candidate.name) == variable) entry = &candidate;
     }
     if (!entry) {
-      problems.push_back(std::string(variable) + ": no such setting");
+      problems.push_back(messageExcerpt(variable) + ": no such setting");
       continue;
     }
     std::string error;

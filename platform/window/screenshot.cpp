@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "window/screenshot_file.h"
+
 namespace tg {
 
 ImageData readBackBuffer(int width, int height) {
@@ -24,6 +26,36 @@ ImageData readBackBuffer(int width, int height) {
   return img;
 }
 
+namespace {
+
+// A growing buffer the PNG encoder writes into, so that the file itself is written (and
+// every error of it seen) in one place.
+struct MemoryOut {
+  std::string bytes;
+  size_t position = 0;
+};
+
+Sint64 memorySize(SDL_RWops* ops) { return Sint64(static_cast<MemoryOut*>(ops->hidden.unknown.data1)->bytes.size()); }
+Sint64 memorySeek(SDL_RWops* ops, Sint64 offset, int whence) {
+  auto* out = static_cast<MemoryOut*>(ops->hidden.unknown.data1);
+  const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(out->position) : Sint64(out->bytes.size());
+  if (base + offset < 0) return -1;
+  out->position = size_t(base + offset);
+  return Sint64(out->position);
+}
+size_t memoryRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t memoryWrite(SDL_RWops* ops, const void* data, size_t size, size_t count) {
+  auto* out = static_cast<MemoryOut*>(ops->hidden.unknown.data1);
+  const size_t n = size * count;
+  if (out->bytes.size() < out->position + n) out->bytes.resize(out->position + n);
+  std::memcpy(out->bytes.data() + out->position, data, n);
+  out->position += n;
+  return count;
+}
+int memoryClose(SDL_RWops*) { return 0; }
+
+}  // namespace
+
 bool writePng(const ImageData& image, const std::string& path, std::string* error) {
   if (image.width <= 0 || image.height <= 0 || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4) {
     if (error) *error = "no picture to write";
@@ -35,13 +67,28 @@ bool writePng(const ImageData& image, const std::string& path, std::string* erro
     if (error) *error = SDL_GetError();
     return false;
   }
-  const int rc = IMG_SavePNG(s, path.c_str());
-  SDL_FreeSurface(s);
-  if (rc != 0) {
-    if (error) *error = std::string("cannot write ") + path + ": " + IMG_GetError();
+  MemoryOut out;
+  SDL_RWops* ops = SDL_AllocRW();
+  if (!ops) {
+    SDL_FreeSurface(s);
+    if (error) *error = SDL_GetError();
     return false;
   }
-  return true;
+  ops->type = SDL_RWOPS_UNKNOWN;
+  ops->size = memorySize;
+  ops->seek = memorySeek;
+  ops->read = memoryRead;
+  ops->write = memoryWrite;
+  ops->close = memoryClose;
+  ops->hidden.unknown.data1 = &out;
+  const int rc = IMG_SavePNG_RW(s, ops, 0);
+  SDL_FreeRW(ops);
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    if (error) *error = std::string("cannot encode ") + path + ": " + IMG_GetError();
+    return false;
+  }
+  return writeFileReplacing(path, out.bytes, error);
 }
 
 }  // namespace tg

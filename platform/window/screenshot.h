@@ -8,7 +8,8 @@ namespace tg {
 
 // The current OpenGL back buffer, `width` x `height` pixels, rows from the top.
 ImageData readBackBuffer(int width, int height);
-// Writes RGBA pixels as a PNG; false with a reason on failure.
+// Writes RGBA pixels as a PNG; false with a reason on any failure, and then no partial
+// file is left under `path` (see writeFileReplacing).
 bool writePng(const ImageData& image, const std::string& path, std::string* error);
 
 }  // namespace tg

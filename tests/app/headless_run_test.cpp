@@ -49,7 +49,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"screenshot needs the window", {"--headless", "--screenshot", "x.png"}, 2, "needs the window"},
                       RefusedCase{"unknown game", {"--headless", "--game", "chess"}, 2, "no game named 'chess'"},
                       RefusedCase{"bad setting", {"--headless", "--set", "frameRateCap=fast"}, 2, "frameRateCap"},
-                      RefusedCase{"unknown option", {"--headless", "--fly"}, 2, "unknown option"}));
+                      RefusedCase{"unknown option", {"--headless", "--fly"}, 2, "unknown option"},
+                      RefusedCase{"empty data directory", {"--headless", "--data-dir", ""}, 2, "--data-dir needs a directory"},
+                      RefusedCase{"empty screenshot name", {"--screenshot", ""}, 2, "--screenshot needs a file name"}));
+
+// Bad input comes back in messages short and harmless: no terminal control reaches the
+// terminal, a huge value is cut, and nothing is named twice.
+TEST(HeadlessRun, BadInputIsShownEscapedShortAndOnce) {
+  TempDirectory data;
+  const std::string escape = "x\x1b]0;owned\x07\x1b[2J";
+  const std::string huge(100000, '7');
+  const std::vector<std::vector<std::string>> runs = {
+      {"--headless", "--game", escape},
+      {"--headless", "--set", "frameRateCap=" + escape},
+      {"--headless", "--set", huge + "=1"},
+      {"--headless", "--frames", huge + "x"},
+      {"--headless", escape},
+  };
+  for (const auto& args : runs) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--data-dir", data.path()});
+    const auto r = runTeeterglide(all);
+    EXPECT_EQ(r.exitCode, 2) << r.errorOutput;
+    EXPECT_LT(r.errorOutput.size(), 400u) << r.errorOutput.substr(0, 400);
+    for (char c : r.errorOutput)
+      EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "a raw control byte " << int(c);
+  }
+  const auto named = runTeeterglide({"--headless", "--set", "frameRateCap=fast", "--data-dir", data.path()});
+  EXPECT_EQ(named.errorOutput.find("frameRateCap"), named.errorOutput.rfind("frameRateCap")) << named.errorOutput;
+}
 
 TEST(HeadlessRun, AnUnusableDataDirectoryStopsTheProgramWithTheReason) {
   TempDirectory scratch;

@@ -102,6 +102,13 @@ TEST_F(WindowScreenshot, AScreenshotThatCannotBeWrittenFailsTheRun) {
   EXPECT_NE(r.errorOutput.find("shot.png"), std::string::npos) << r.errorOutput;
 }
 
+TEST_F(WindowScreenshot, AScreenshotOnAFullDeviceFailsTheRun) {
+  const auto r = test::runTeeterglideUnderXvfb(
+      {"--game", "conventions", "--frames", "1", "--screenshot", "/dev/full", "--data-dir", dir.path() + "/data"});
+  EXPECT_EQ(r.exitCode, 1) << r.errorOutput;
+  EXPECT_NE(r.errorOutput.find("No space left"), std::string::npos) << r.errorOutput;
+}
+
 TEST_F(WindowScreenshot, DemoShowsSkyGradientTowerGroundAndPanel) {
   const Picture p = shoot("demo", 20);
   ASSERT_EQ(p.width, 540);
