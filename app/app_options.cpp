@@ -71,6 +71,10 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
       const char* v = nonEmptyValue("a file name");
       if (!v) return std::nullopt;
       o.screenshot = v;
+    } else if (a == "--still") {
+      const char* v = value("a file name");
+      if (!v) return std::nullopt;
+      o.still = v;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--matches" || a == "--levels" || a == "--floors") {
@@ -116,6 +120,8 @@ std::string appUsage() {
          "  --headless         run without a window or sound device (tests, tools)\n"
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write a PNG of frame N (with --frames N; default 1) and exit\n"
+         "  --still FILE       with --headless: write a PNG of the last frame's 3-D scene, drawn\n"
+         "                     without a window (no interface, no shadows)\n"
          "  --seed N           seed the random draws, for repeatable runs\n"
          "  --data-dir DIR     keep the preferences in DIR (default $XDG_DATA_HOME/teeterglide)\n"
          "  --set NAME=VALUE   change a setting (also TEETERGLIDE_<NAME> in the environment)\n"

@@ -16,6 +16,7 @@ struct AppOptions {
   std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE
   bool help = false;
   bool version = false;           // --version: print the version and exit
+  std::string still;              // --still FILE: with --headless, a PNG of the last frame's 3-D scene
   // --autoplay: headless only; plays whole tower matches or path levels without a person.
   bool autoplay = false;
   int matches = 1;                // --matches N: tower matches to play (with --autoplay)

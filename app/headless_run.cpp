@@ -6,7 +6,9 @@
 #include "core/message_text.h"
 #include "core/input_source.h"
 #include "render/headless_renderer.h"
+#include "render/software_still.h"
 #include "scene_runner.h"
+#include "window/screenshot.h"
 
 namespace tg {
 
@@ -40,6 +42,13 @@ int runHeadless(const AppOptions& options, const Settings& settings, const Scene
     scene = std::move(replacement);
     loop = std::make_unique<FrameLoop>(*scene, clock, input, loopSettings);
     loop->setRenderer(&renderer);
+  }
+  if (!options.still.empty()) {
+    std::string error;
+    if (!writePng(drawSceneStill(*scene), options.still, &error)) {
+      std::fprintf(stderr, "teeterglide: %s\n", error.c_str());
+      return 1;
+    }
   }
   return 0;
 }

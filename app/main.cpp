@@ -7,7 +7,9 @@
 #include "platform_startup.h"
 #include "core/message_text.h"
 #include "core/overlay.h"
+#include "game_pictures.h"
 #include "scene_runner.h"
+#include "sys/child_process.h"
 #include "sys/settings.h"
 
 extern char** environ;
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
   }
   if (options->headless && !options->screenshot.empty()) {
     std::fprintf(stderr, "teeterglide: --screenshot needs the window; it cannot be combined with --headless\n");
+    return 2;
+  }
+  if (!options->still.empty() && !options->headless) {
+    std::fprintf(stderr, "teeterglide: --still is drawn without a window; it needs --headless\n");
     return 2;
   }
   if (options->autoplay && (!options->headless || (options->game != "tower" && options->game != "path"))) {
@@ -62,11 +68,14 @@ int main(int argc, char** argv) {
   if (!notice.empty()) std::fprintf(stderr, "teeterglide: %s\n", notice.c_str());
   const Settings& active = running->settings;
   installSandboxAdNetworksIfMissing(active);
+  // The launcher's pictures of the games are drawn by this program in headless runs of its own.
+  if (!options->headless) GamePictures::setProgram(currentProgramPath());
   const int code = options->autoplay   ? runAutoplay(*options, active)
                    : options->headless ? runHeadless(*options, active, registry)
                                        : runWindowed(*options, active, registry);
   // The networks' threads write preferences: they end before the store closes.
   uninstallAdNetworks();
+  GamePictures::reset();
   // The overlay's objects go while the platform services they may reach still exist.
   resetOverlayScene();
   return code;

@@ -132,6 +132,11 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     }
     if (renderer->drewLastCall()) window->present();
     if (loop->input().quitRequested()) break;
+    // Esc: from a game back to the launcher, and from the launcher out of the program.
+    if (loop->input().keyPressed(Key::Escape) && scene->requestedLoad().empty()) {
+      if (scene->name() == "launcher") break;
+      if (registry.has("launcher")) scene->requestLoad("launcher");
+    }
     if (options.frames >= 0 && frame >= options.frames) break;
 
     if (const std::string next = scene->requestedLoad(); !next.empty()) {

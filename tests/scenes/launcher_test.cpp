@@ -1,50 +1,94 @@
-// The launcher and the games' placeholder screens lead where their buttons say.
+// The launcher: its controls open the games, it keeps nothing, and its pictures are stills
+// of the games' own scenes drawn by the real program.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
 
 #include "all_scenes.h"
 #include "core/frame_loop.h"
 #include "core/scripted_input.h"
+#include "game_pictures.h"
 #include "support/test_platform.h"
 #include "ui/rect_transform.h"
+#include "ui/ui_elements.h"
 
 namespace tg {
 namespace {
 
-// Loads `sceneName`, taps the centre of the object named `buttonName` and returns the scene
-// the screen then asks for.
-std::string tapAndFollow(const std::string& sceneName, const std::string& buttonName) {
+struct LauncherRun {
+  explicit LauncherRun(const std::string& sceneName = "launcher") {
+    registerAllScenes(registry);
+    scene = registry.load(sceneName, SceneSettings{});
+    loop = std::make_unique<FrameLoop>(*scene, clock, script);
+    loop->setUseOverlay(false);
+  }
+  // Taps the centre of the object named `name` and returns the scene the screen then asks for.
+  std::string tapAndFollow(const std::string& name) {
+    GameObject* button = scene->findByName(name);
+    EXPECT_TRUE(button) << name;
+    if (!button) return {};
+    const ScreenRect r = button->get<RectTransform>()->screenRect(scene->screenSize());
+    script.tap(scene->time().realSeconds + 0.1, (r.min + r.max) * 0.5f);
+    for (int i = 0; i < 30 && scene->requestedLoad().empty(); ++i) loop->runFrame();
+    return scene->requestedLoad();
+  }
+
   ScopedTestPlatform platform;
   SceneRegistry registry;
-  registerAllScenes(registry);
-  auto scene = registry.load(sceneName, SceneSettings{});
-  EXPECT_TRUE(scene);
-  if (!scene) return {};
-  GameObject* button = scene->findByName(buttonName);
-  EXPECT_TRUE(button) << buttonName;
-  if (!button) return {};
-  const ScreenRect r = button->get<RectTransform>()->screenRect(scene->screenSize());
+  std::unique_ptr<Scene> scene;
+  ManualFrameClock clock{1.0 / 60};
   ScriptedInput script;
-  script.tap(0.1, (r.min + r.max) * 0.5f);
-  ManualFrameClock clock(1.0 / 60);
-  FrameLoop loop(*scene, clock, script);
-  loop.setUseOverlay(false);
-  for (int i = 0; i < 30 && scene->requestedLoad().empty(); ++i) loop.runFrame();
-  return scene->requestedLoad();
+  std::unique_ptr<FrameLoop> loop;
+};
+
+TEST(Launcher, EachControlOpensItsGame) {
+  struct Case {
+    const char* control;
+    const char* opens;
+  } cases[] = {{"Tower", "tower"}, {"Path", "path"}, {"Tower card", "tower"}, {"Path card", "path"}};
+  for (const Case& c : cases) EXPECT_EQ(LauncherRun().tapAndFollow(c.control), c.opens) << c.control;
 }
 
-TEST(Launcher, EachButtonOpensItsScene) {
-  struct Case {
-    const char* scene;
-    const char* button;
-    const char* opens;
-  } cases[] = {
-      {"launcher", "Tower", "tower"},
-      {"launcher", "Path", "path"},
-      {"launcher", "Platform demo", "demo"},
-      {"tower", "Back", "launcher"},
-      {"path", "Back", "launcher"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(tapAndFollow(c.scene, c.button), c.opens) << c.scene << " / " << c.button;
+TEST(Launcher, KeepsNoPreferenceKey) {
+  LauncherRun run;
+  run.loop->runFrames(120);
+  run.tapAndFollow("Path");
+  EXPECT_EQ(run.platform.store().keys(), std::vector<std::string>{});
+}
+
+// Distinct colours in a picture: a real still has many, a plain card one or two.
+size_t colours(const ImageData& p) {
+  std::set<uint32_t> seen;
+  for (size_t i = 0; i + 3 < p.rgba.size(); i += 4)
+    seen.insert(uint32_t(p.rgba[i]) << 16 | uint32_t(p.rgba[i + 1]) << 8 | p.rgba[i + 2]);
+  return seen.size();
+}
+
+TEST(Launcher, ShowsAStillOfEachGameDrawnByTheProgram) {
+  GamePictures::setProgram(TG_BINARY);
+  LauncherRun run;
+  std::vector<Image*> pictures;
+  for (GameObject* o : run.scene->objects())
+    if (o->name() == "Picture") pictures.push_back(o->get<Image>());
+  ASSERT_EQ(pictures.size(), 2u);
+  // The stills come from runs of the real program beside this one: wait for them in real time.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto ready = [&] { return pictures[0]->picture() && pictures[1]->picture() && pictures[1]->color().a == 1; };
+  while (!ready() && std::chrono::steady_clock::now() < deadline) {
+    run.loop->runFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(ready());
+  for (Image* p : pictures) {
+    EXPECT_EQ(p->picture()->width, 420);
+    EXPECT_EQ(p->picture()->height, 560);
+    EXPECT_GT(colours(*p->picture()), 20u) << "a drawn scene, not a plain card";
+  }
+  EXPECT_EQ(run.platform.store().keys(), std::vector<std::string>{}) << "the stills' runs keep their data apart";
+  GamePictures::reset();
+  GamePictures::setProgram("");
 }
 
 }  // namespace

@@ -1,0 +1,277 @@
+#include "render/software_still.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/scene.h"
+#include "render/background_image.h"
+#include "render/material.h"
+#include "render/mesh_geometry.h"
+#include "render/render_frame.h"
+
+namespace tg {
+
+namespace {
+
+struct Rgba {
+  float r = 0, g = 0, b = 0, a = 1;
+};
+
+// A vertex after projection, with what is interpolated across the triangle divided by w so the
+// interpolation is perspective-correct.
+struct Projected {
+  Vec4 clip;
+  Vec3 normal;
+  Vec2 uv;
+  Rgba colour;
+};
+
+class Canvas {
+ public:
+  Canvas(int width, int height)
+      : width_(width), height_(height), colour_(size_t(width) * size_t(height)),
+        depth_(size_t(width) * size_t(height), std::numeric_limits<float>::infinity()) {}
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Rgba& at(int x, int y) { return colour_[size_t(y) * size_t(width_) + size_t(x)]; }
+  float& depth(int x, int y) { return depth_[size_t(y) * size_t(width_) + size_t(x)]; }
+
+ private:
+  int width_, height_;
+  std::vector<Rgba> colour_;  // rows from the top
+  std::vector<float> depth_;
+};
+
+Rgba sample(const ImageData& picture, Vec2 uv) {
+  if (picture.width <= 0 || picture.height <= 0) return {};
+  auto texel = [&](int x, int y) {
+    if (picture.clampAndFilter) {
+      x = std::clamp(x, 0, picture.width - 1);
+      y = std::clamp(y, 0, picture.height - 1);
+    } else {
+      x = ((x % picture.width) + picture.width) % picture.width;
+      y = ((y % picture.height) + picture.height) % picture.height;
+    }
+    const uint8_t* p = &picture.rgba[(size_t(y) * size_t(picture.width) + size_t(x)) * 4];
+    return Rgba{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+  };
+  // Row 0 is at v = 0, as the rows are handed to OpenGL.
+  const float fx = uv.x * float(picture.width) - 0.5f;
+  const float fy = uv.y * float(picture.height) - 0.5f;
+  if (!picture.clampAndFilter) return texel(int(std::floor(fx + 0.5f)), int(std::floor(fy + 0.5f)));
+  const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+  const float tx = fx - float(x0), ty = fy - float(y0);
+  const Rgba a = texel(x0, y0), b = texel(x0 + 1, y0), c = texel(x0, y0 + 1), d = texel(x0 + 1, y0 + 1);
+  auto mix = [](const Rgba& p, const Rgba& q, float t) {
+    return Rgba{p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
+  };
+  return mix(mix(a, b, tx), mix(c, d, tx), ty);
+}
+
+void blendOver(Rgba& dst, const Rgba& src) {
+  const float a = std::clamp(src.a, 0.0f, 1.0f);
+  dst.r = src.r * a + dst.r * (1 - a);
+  dst.g = src.g * a + dst.g * (1 - a);
+  dst.b = src.b * a + dst.b * (1 - a);
+}
+
+void drawBackground(Canvas& canvas, const RenderFrame& frame) {
+  const BackgroundImage* image = frame.backgroundImage;
+  for (int y = 0; y < canvas.height(); ++y) {
+    // Pictures have their rows from the top, and the screen shows row 0 at its top.
+    const float v = (float(y) + 0.5f) / float(canvas.height());
+    for (int x = 0; x < canvas.width(); ++x) {
+      Rgba c{frame.background.r, frame.background.g, frame.background.b, 1};
+      if (image && image->picture()) {
+        const Rgba t = sample(*image->picture(), {(float(x) + 0.5f) / float(canvas.width()), v});
+        const Color tint = image->color();
+        c = Rgba{t.r * tint.r, t.g * tint.g, t.b * tint.b, 1};
+      }
+      canvas.at(x, y) = c;
+    }
+  }
+}
+
+// Clips a polygon to the part in front of the near plane (z >= -w in clip space).
+std::vector<Projected> clipNear(const std::vector<Projected>& in) {
+  std::vector<Projected> out;
+  auto inside = [](const Projected& p) { return p.clip.z >= -p.clip.w && p.clip.w > 1e-5f; };
+  auto distance = [](const Projected& p) { return p.clip.z + p.clip.w; };
+  for (size_t i = 0; i < in.size(); ++i) {
+    const Projected& a = in[i];
+    const Projected& b = in[(i + 1) % in.size()];
+    if (inside(a)) out.push_back(a);
+    if (inside(a) != inside(b)) {
+      const float t = distance(a) / (distance(a) - distance(b));
+      Projected p;
+      p.clip = a.clip + (b.clip - a.clip) * t;
+      p.normal = a.normal + (b.normal - a.normal) * t;
+      p.uv = a.uv + (b.uv - a.uv) * t;
+      p.colour = Rgba{a.colour.r + (b.colour.r - a.colour.r) * t, a.colour.g + (b.colour.g - a.colour.g) * t,
+                      a.colour.b + (b.colour.b - a.colour.b) * t, a.colour.a + (b.colour.a - a.colour.a) * t};
+      if (p.clip.w <= 1e-5f) p.clip.w = 1e-5f;
+      out.push_back(p);
+    }
+  }
+  return out;
+}
+
+struct Shader {
+  const FrameLight* light = nullptr;
+  const Material* material = nullptr;  // null: vertex colours (effects)
+  bool writeDepth = true;
+  bool blend = false;
+
+  Rgba shade(Vec3 normal, Vec2 uv, const Rgba& vertexColour) const {
+    if (!material) return vertexColour;
+    const Color c = material->color();
+    Rgba base{c.r, c.g, c.b, c.a};
+    if (const Picture& t = material->texture()) {
+      const Rgba s = sample(*t, uv);
+      base = Rgba{base.r * s.r, base.g * s.g, base.b * s.b, base.a * s.a};
+    }
+    const float len = glm::length(normal);
+    const Vec3 n = len > 1e-6f ? normal / len : Vec3(0, 1, 0);
+    const float direct = std::max(glm::dot(n, -light->direction), 0.0f);
+    const float sky = 0.65f + (1.1f - 0.65f) * (n.y * 0.5f + 0.5f);
+    const float lr = light->ambient.r * sky + light->color.r * light->intensity * direct;
+    const float lg = light->ambient.g * sky + light->color.g * light->intensity * direct;
+    const float lb = light->ambient.b * sky + light->color.b * light->intensity * direct;
+    return Rgba{base.r * lr, base.g * lg, base.b * lb, base.a};
+  }
+};
+
+void fillTriangle(Canvas& canvas, const Projected& p0, const Projected& p1, const Projected& p2, const Shader& shader) {
+  struct Screen {
+    float x, y, z, invW;
+  };
+  auto toScreen = [&](const Projected& p) {
+    const float invW = 1.0f / p.clip.w;
+    return Screen{(p.clip.x * invW * 0.5f + 0.5f) * float(canvas.width()),
+                  (0.5f - p.clip.y * invW * 0.5f) * float(canvas.height()), p.clip.z * invW, invW};
+  };
+  const Screen s0 = toScreen(p0), s1 = toScreen(p1), s2 = toScreen(p2);
+  const float area = (s1.x - s0.x) * (s2.y - s0.y) - (s2.x - s0.x) * (s1.y - s0.y);
+  if (std::abs(area) < 1e-9f) return;
+  const int minX = std::max(0, int(std::floor(std::min({s0.x, s1.x, s2.x}))));
+  const int maxX = std::min(canvas.width() - 1, int(std::ceil(std::max({s0.x, s1.x, s2.x}))));
+  const int minY = std::max(0, int(std::floor(std::min({s0.y, s1.y, s2.y}))));
+  const int maxY = std::min(canvas.height() - 1, int(std::ceil(std::max({s0.y, s1.y, s2.y}))));
+  for (int y = minY; y <= maxY; ++y) {
+    const float py = float(y) + 0.5f;
+    for (int x = minX; x <= maxX; ++x) {
+      const float px = float(x) + 0.5f;
+      const float w0 = ((s1.x - px) * (s2.y - py) - (s2.x - px) * (s1.y - py)) / area;
+      const float w1 = ((s2.x - px) * (s0.y - py) - (s0.x - px) * (s2.y - py)) / area;
+      const float w2 = 1.0f - w0 - w1;
+      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+      const float z = w0 * s0.z + w1 * s1.z + w2 * s2.z;
+      if (z < -1.0f || z > 1.0f || z >= canvas.depth(x, y)) continue;
+      // Perspective-correct weights.
+      const float q0 = w0 * s0.invW, q1 = w1 * s1.invW, q2 = w2 * s2.invW;
+      const float q = q0 + q1 + q2;
+      const float a = q0 / q, b = q1 / q, c = q2 / q;
+      const Vec3 normal = p0.normal * a + p1.normal * b + p2.normal * c;
+      const Vec2 uv = p0.uv * a + p1.uv * b + p2.uv * c;
+      const Rgba vc{p0.colour.r * a + p1.colour.r * b + p2.colour.r * c,
+                    p0.colour.g * a + p1.colour.g * b + p2.colour.g * c,
+                    p0.colour.b * a + p1.colour.b * b + p2.colour.b * c,
+                    p0.colour.a * a + p1.colour.a * b + p2.colour.a * c};
+      const Rgba colour = shader.shade(normal, uv, vc);
+      if (shader.blend) {
+        blendOver(canvas.at(x, y), colour);
+      } else {
+        canvas.at(x, y) = Rgba{colour.r, colour.g, colour.b, 1};
+      }
+      if (shader.writeDepth) canvas.depth(x, y) = z;
+    }
+  }
+}
+
+void drawPolygon(Canvas& canvas, const std::vector<Projected>& polygon, const Shader& shader) {
+  const std::vector<Projected> clipped = clipNear(polygon);
+  for (size_t i = 2; i < clipped.size(); ++i) fillTriangle(canvas, clipped[0], clipped[i - 1], clipped[i], shader);
+}
+
+const MeshGeometry& geometry(Mesh mesh) {
+  static const std::array<MeshGeometry, 3> all{buildMeshGeometry(Mesh::Box), buildMeshGeometry(Mesh::Sphere),
+                                               buildMeshGeometry(Mesh::Plane)};
+  return all[size_t(mesh)];
+}
+
+void drawItem(Canvas& canvas, const RenderFrame& frame, const DrawItem& item, bool blend) {
+  if (!item.material) return;
+  const MeshGeometry& g = geometry(item.mesh);
+  const Mat4 toClip = frame.viewProjection * item.world;
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
+  Shader shader{&frame.light, item.material, !blend, blend};
+  std::vector<Projected> triangle(3);
+  for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+    for (size_t k = 0; k < 3; ++k) {
+      const MeshVertex& v = g.vertices[g.indices[i + k]];
+      triangle[k].clip = toClip * Vec4(v.position[0], v.position[1], v.position[2], 1);
+      triangle[k].normal = normalMatrix * Vec3(v.normal[0], v.normal[1], v.normal[2]);
+      triangle[k].uv = Vec2(v.uv[0], v.uv[1]);
+    }
+    drawPolygon(canvas, triangle, shader);
+  }
+}
+
+void drawEffects(Canvas& canvas, const RenderFrame& frame) {
+  Shader shader{&frame.light, nullptr, false, true};
+  std::vector<Projected> triangle(3);
+  for (size_t i = 0; i + 2 < frame.effects.size(); i += 3) {
+    for (size_t k = 0; k < 3; ++k) {
+      const EffectVertex& v = frame.effects[i + k];
+      triangle[k].clip = frame.viewProjection * Vec4(v.position, 1);
+      triangle[k].colour = Rgba{v.color.r, v.color.g, v.color.b, v.color.a};
+    }
+    drawPolygon(canvas, triangle, shader);
+  }
+}
+
+uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+ImageData drawSceneStill(Scene& scene, StillSettings settings) {
+  const int ss = std::max(settings.supersample, 1);
+  const Vec2 screen = scene.screenSize();
+  const int width = std::max(int(screen.x), 1), height = std::max(int(screen.y), 1);
+  RenderFrame frame;
+  buildRenderFrame(scene, frame);
+  Canvas canvas(width * ss, height * ss);
+  drawBackground(canvas, frame);
+  if (frame.hasCamera) {
+    for (const DrawItem& item : frame.opaque) drawItem(canvas, frame, item, false);
+    for (const DrawItem& item : frame.transparent) drawItem(canvas, frame, item, true);
+    drawEffects(canvas, frame);
+  }
+  ImageData out;
+  out.width = width;
+  out.height = height;
+  out.rgba.resize(size_t(width) * size_t(height) * 4);
+  const float samples = float(ss * ss);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      Rgba sum{0, 0, 0, 0};
+      for (int sy = 0; sy < ss; ++sy)
+        for (int sx = 0; sx < ss; ++sx) {
+          const Rgba& c = canvas.at(x * ss + sx, y * ss + sy);
+          sum.r += c.r, sum.g += c.g, sum.b += c.b;
+        }
+      uint8_t* p = &out.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+      p[0] = toByte(sum.r / samples);
+      p[1] = toByte(sum.g / samples);
+      p[2] = toByte(sum.b / samples);
+      p[3] = 255;
+    }
+  }
+  return out;
+}
+
+}  // namespace tg
