@@ -200,7 +200,7 @@ void drawPolygon(Canvas& canvas, const std::vector<Projected>& polygon, const Sh
 const MeshGeometry& geometry(Mesh mesh) {
   static const std::array<MeshGeometry, 3> all{buildMeshGeometry(Mesh::Box), buildMeshGeometry(Mesh::Sphere),
                                                buildMeshGeometry(Mesh::Plane)};
-  return all[size_t(mesh)];
+  return all[std::min(size_t(mesh), all.size() - 1)];
 }
 
 void drawItem(Canvas& canvas, const RenderFrame& frame, const DrawItem& item, bool blend) {

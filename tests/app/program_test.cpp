@@ -3,6 +3,8 @@
 // console messages out of the terminal.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 
 #include "run_program.h"
@@ -60,6 +62,27 @@ TEST(Program, AWindowedRunPrintsNothingOfTheSoundLibraries) {
   // A machine without a sound card or sound server still has a quiet terminal.
   for (const char* noise : {"ALSA", "XDG_RUNTIME_DIR", "jack", "Jack", "pulse"})
     EXPECT_EQ(r.errorOutput.find(noise), std::string::npos) << r.errorOutput;
+}
+
+TEST(Program, EscInAGameOpensTheLauncherAndEscThereQuits) {
+  if (!test::xvfbAvailable() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  TempDirectory dir;
+  const std::string shot = dir.path() + "/never.png", mark = dir.path() + "/after-first-esc";
+  // The first Esc leaves the game for the launcher: the window stays. The second quits, long
+  // before the frame that would write the screenshot.
+  const std::string keys =
+      "w=$(timeout 20 xdotool search --sync --onlyvisible --name 'Teeter' | head -n 1) && sleep 0.5 && "
+      "xdotool key --window \"$w\" Escape && sleep 1 && "
+      "(xdotool search --onlyvisible --name 'Teeter' >/dev/null && echo open > '" + mark + "'); "
+      "xdotool key --window \"$w\" Escape";
+  const auto r = test::runTeeterglideUnderXvfbBeside(
+      {"--game", "path", "--frames", "1500", "--screenshot", shot, "--data-dir", dir.path() + "/data"}, keys);
+  EXPECT_EQ(r.exitCode, 0) << r.errorOutput;
+  std::string seen;
+  std::ifstream(mark) >> seen;
+  EXPECT_EQ(seen, "open") << "one Esc in a game does not quit";
+  EXPECT_FALSE(std::filesystem::exists(shot)) << "the second Esc quit the program";
 }
 
 }  // namespace
