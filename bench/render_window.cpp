@@ -49,7 +49,7 @@ double processCpuSeconds() {
 
 double wallSeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-void glFrames(SdlWindow& window, int shadowMapSize) {
+void glFrames(SdlWindow& window, const GlRendererSettings& rendering, const char* label) {
   MemoryPreferenceStore store;
   UtcClock utc;
   Random random(1);
@@ -63,7 +63,7 @@ void glFrames(SdlWindow& window, int shadowMapSize) {
   registerAllScenes(registry);
   const Vec2 d = window.drawableSize();
   auto scene = registry.load("demo-still", SceneSettings{"demo-still", int(d.x), int(d.y)});
-  GlRenderer renderer(GlRendererSettings{shadowMapSize});
+  GlRenderer renderer(rendering);
   std::string error;
   if (!renderer.initialise(&error)) {
     std::printf("renderer: %s\n", error.c_str());
@@ -84,8 +84,8 @@ void glFrames(SdlWindow& window, int shadowMapSize) {
   const double w0 = wallSeconds(), c0 = processCpuSeconds();
   for (int i = 0; i < n; ++i) frame();
   const double w1 = wallSeconds(), c1 = processCpuSeconds();
-  std::printf("  shadow map %4d: %6.1f ms wall, %6.1f ms CPU (all threads) per frame\n", shadowMapSize,
-              (w1 - w0) * 1000 / n, (c1 - c0) * 1000 / n);
+  std::printf("  %-44s %6.1f ms wall, %6.1f ms CPU (all threads) per frame\n", label, (w1 - w0) * 1000 / n,
+              (c1 - c0) * 1000 / n);
   platform() = PlatformServices{};
 }
 
@@ -188,7 +188,35 @@ int main(int argc, char** argv) {
       std::printf("  no window: %s\n", error.c_str());
     } else {
       std::printf("  driver: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-      for (int size : {0, 1024, 2048}) glFrames(*window, size);
+      // Everything the renderer offers, then each effect alone on the plain picture, so the
+      // cost of each one can be read off against the plain one.
+      for (int size : {0, 1024, 2048}) {
+        GlRendererSettings all;
+        all.shadowMapSizePixels = size;
+        const std::string label = "all effects, shadow map " + std::to_string(size);
+        glFrames(*window, all, label.c_str());
+      }
+      GlRendererSettings plain;
+      plain.antiAliasingSamples = 0;
+      plain.softShadows = false;
+      plain.distanceFog = false;
+      plain.edgeBevels = false;
+      plain.roundParticles = false;
+      glFrames(*window, plain, "plain (no effects), shadow map 2048");
+      const struct {
+        const char* label;
+        void (*apply)(GlRendererSettings&);
+      } effects[] = {
+          {"plain + 4x multisampling", [](GlRendererSettings& s) { s.antiAliasingSamples = 4; }},
+          {"plain + soft shadows (8 filtered taps)", [](GlRendererSettings& s) { s.softShadows = true; }},
+          {"plain + distance fog", [](GlRendererSettings& s) { s.distanceFog = true; }},
+          {"plain + bevelled box edges", [](GlRendererSettings& s) { s.edgeBevels = true; }},
+      };
+      for (const auto& e : effects) {
+        GlRendererSettings s = plain;
+        e.apply(s);
+        glFrames(*window, s, e.label);
+      }
     }
   }
   if (argc > 1 && std::string(argv[argc - 1]) == "--gl-only") return 0;

@@ -67,6 +67,9 @@ void build(Scene& scene, bool paused, double pushAtSeconds) {
     WoodGrainSettings grain;
     grain.tone = tones[i];
     grain.seed = uint32_t(11 + i);
+    grain.widthPixels = 128;  // a block's face is rarely wider on screen; quicker to make
+    grain.heightPixels = 64;
+    grain.grainLines = 5;
     woods[i]->setTexture(makeWoodGrain(grain));
   }
   DemoTowerSettings towerSettings;

@@ -34,11 +34,6 @@ float valueNoise(float x, float y, uint32_t seed) {
   return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
-float layeredNoise(float x, float y, uint32_t seed) {
-  return 0.57f * valueNoise(x, y, seed) + 0.29f * valueNoise(2 * x, 2 * y, seed + 1) +
-         0.14f * valueNoise(4 * x, 4 * y, seed + 2);
-}
-
 uint8_t byte(float v) { return uint8_t(std::lround(clamp01(v) * 255)); }
 
 void put(ImageData& img, int x, int y, Color c) { img.setPixel(x, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a)); }
@@ -71,7 +66,7 @@ std::vector<float> woodShades(const WoodGrainSettings& s, int w, int h) {
     for (int px = 0; px < w; ++px) {
       const float x = (float(px) + 0.5f) / float(h), y = (float(py) + 0.5f) / float(h);
       // The lines wander slowly along the length and swerve around knots.
-      float warp = (layeredNoise(x * 1.3f, y * 1.7f, seed) - 0.5f) * 0.32f;
+      float warp = (0.67f * valueNoise(x * 1.3f, y * 1.7f, seed) + 0.33f * valueNoise(x * 2.6f, y * 3.4f, seed + 1) - 0.5f) * 0.32f;
       float knotDark = 0;
       for (const Knot& k : knots) {
         const float dx = (x - k.x) * 0.55f, dy = y - k.y;
@@ -81,10 +76,11 @@ std::vector<float> woodShades(const WoodGrainSettings& s, int w, int h) {
       }
       const float ring = fract((y + warp) * lines);
       // Light early wood darkening into a narrow late-wood line at the end of each ring.
-      const float line = std::pow(ring, 5.0f) + 0.35f * smooth(clamp01((ring - 0.55f) / 0.45f));
+      const float ring2 = ring * ring;
+      const float line = ring2 * ring2 * ring + 0.35f * smooth(clamp01((ring - 0.55f) / 0.45f));
       // Fine fibres: noise stretched along the length.
       const float fibre = valueNoise(x * 6.0f, (y + warp) * 90.0f, seed + 7);
-      const float patch = layeredNoise(x * 0.8f, y * 0.8f, seed + 11) - 0.5f;
+      const float patch = valueNoise(x * 0.8f, y * 0.8f, seed + 11) - 0.5f;
       float shade = 1.0f + 0.35f * contrast - contrast * (0.7f * std::min(line, 1.0f) + 0.45f * fibre);
       shade += patch * contrast * 0.5f - knotDark * contrast * 1.4f;
       out[size_t(py) * size_t(w) + size_t(px)] = std::max(0.2f, shade);
