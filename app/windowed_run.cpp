@@ -132,11 +132,9 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     }
     if (renderer->drewLastCall()) window->present();
     if (loop->input().quitRequested()) break;
-    // Esc: from a game back to the launcher, and from the launcher out of the program.
-    if (loop->input().keyPressed(Key::Escape) && scene->requestedLoad().empty()) {
-      if (scene->name() == "launcher") break;
-      if (registry.has("launcher")) scene->requestLoad("launcher");
-    }
+    // Esc on the launcher quits. In a game Esc is the game's: it closes the panel on top or
+    // goes back to the launcher.
+    if (loop->input().keyPressed(Key::Escape) && scene->name() == "launcher" && scene->requestedLoad().empty()) break;
     if (options.frames >= 0 && frame >= options.frames) break;
 
     if (const std::string next = scene->requestedLoad(); !next.empty()) {
