@@ -2,8 +2,15 @@
 
 #include <string_view>
 
+#include <algorithm>
+#include <cmath>
+
+#include "cam_controller.h"
+#include "controls.h"
+#include "core/camera.h"
 #include "game_controller.h"
 #include "interface_controller.h"
+#include "map_generator.h"
 #include "preference_keys.h"
 #include "store/preference_store.h"
 
@@ -47,12 +54,48 @@ FrameCheck towerStaysConsistent() {
                          shown(ui->panelOptions);
       if (panels > 1) return std::to_string(panels) + " of the four main panels are shown";
     }
-    if (const gameController* game = findComponent<gameController>(scene)) {
+    const gameController* game = findComponent<gameController>(scene);
+    if (const camController* rig = findComponent<camController>(scene)) {
+      if (!(rig->percentHeight >= 0 && rig->percentHeight <= 1)) {
+        return "the camera height is at " + std::to_string(rig->percentHeight) + " of the tower";
+      }
+      const Camera* camera = Camera::main(scene);
+      const float low = game ? std::min(rig->minFov, game->cameraMinFov) : rig->minFov;
+      const float high = game ? std::max(rig->maxFov, game->cameraMaxFov) : rig->maxFov;
+      if (camera && !(camera->fieldOfViewDegrees >= low - 1e-3f && camera->fieldOfViewDegrees <= high + 1e-3f)) {
+        return "the field of view is " + std::to_string(camera->fieldOfViewDegrees) + " degrees";
+      }
+      if (camera) {
+        const Vec3 at = camera->gameObject().transform().position();
+        if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) return "the camera is nowhere";
+      }
+    }
+    if (game) {
       for (size_t i = 0; i < game->allBlocks.size(); ++i) {
         const GameObject* block = game->allBlocks[i].get();
         if (!block) return "allBlocks[" + std::to_string(i) + "] is a destroyed block";
         if (block->isBeingDestroyed()) return "allBlocks[" + std::to_string(i) + "] is being destroyed";
       }
+    }
+    return {};
+  };
+}
+
+FrameCheck pathStaysConsistent() {
+  return [](Scene& scene) -> std::string {
+    const mapGenerator* generator = findComponent<mapGenerator>(scene);
+    const controls* ball = findComponent<controls>(scene);
+    if (!generator || !ball || generator->generating() || generator->allPos.empty()) return {};
+    const GameObject* player = generator->player.get();
+    if (!player || ball->sliding() || !ball->canMove || ball->WaitingMap) return {};
+    const Vec3 at = player->transform().position();
+    const float x = std::round(at.x);
+    const float z = std::round(at.z);
+    if (std::abs(at.x - x) > 0.01f || std::abs(at.z - z) > 0.01f) {
+      return "the ball rests between cells at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ")";
+    }
+    if (!generator->allPos.isPath(int32_t(x), int32_t(z))) {
+      return "the ball rests on (" + std::to_string(int(x)) + ", " + std::to_string(int(z)) + "), not a path cell";
     }
     return {};
   };

@@ -12,5 +12,7 @@ namespace tg::test {
 FrameCheck storedValuesStayValid(const PreferenceStore& store);
 // The tower: at most one of its four main panels shown; every block the match keeps is live.
 FrameCheck towerStaysConsistent();
+// The path: a ball at rest lies on a path cell of the current level.
+FrameCheck pathStaysConsistent();
 
 }  // namespace tg::test

@@ -38,7 +38,8 @@ TEST_P(Monkey, NothingBreaksWhateverThePlayerDoes) {
   run.frames = reliabilityLongMode() ? 100000 : c.shortFrames;
   run.seed = reliabilitySeed() + c.seedOffset;
   const test::MonkeyReport report = test::runMonkey(
-      run, platform.settings(), {test::storedValuesStayValid(platform.store()), test::towerStaysConsistent()});
+      run, platform.settings(), {test::storedValuesStayValid(platform.store()), test::towerStaysConsistent(),
+                                             test::pathStaysConsistent()});
   EXPECT_EQ(report.failure, "") << "seed " << run.seed << ", fill " << report.fillPercent << " %";
   EXPECT_EQ(report.frames, run.frames);
   EXPECT_FALSE(report.controlsClicked.empty()) << "the monkey found no control to click";
