@@ -33,9 +33,9 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
   ui.playerLbl = player.get<Label>();
 
   // The wobble warning, shown by the match while the tower is unstable.
-  GameObject& advice = makeBox(scene, panel, "Unstable advice", {0.5f, 1}, {0, -270}, {820, 100},
+  GameObject& advice = makeBox(scene, panel, "Unstable advice", {0.5f, 1}, {-40, -265}, {640, 96},
                                Color{0.85f, 0.3f, 0.15f, 0.9f});
-  makeText(scene, advice, "Careful, the tower is wobbling!", {0.5f, 0.5f}, {0, 0}, {800, 90}, 46, Style::text, true);
+  makeText(scene, advice, "Careful, it wobbles!", {0.5f, 0.5f}, {0, 0}, {620, 90}, 48, Style::text, true);
   advice.setActive(false);
 
   // The height slider along the right edge: top of the slider, top of the tower. It takes
@@ -46,8 +46,8 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
   heightController& height = slider.track->add<heightController>();
   height.cueTransform = ObjectRef(slider.cue);
   slider.cue->get<RectTransform>()->anchoredPosition = {0, -500};  // the camera starts low on the tower
-  makeText(scene, panel, "Top", {1, 0.5f}, {-95, 580}, {160, 60}, 36, Style::soft, true);
-  makeText(scene, panel, "Base", {1, 0.5f}, {-95, -500}, {160, 60}, 36, Style::soft, true);
+  makeText(scene, panel, "Top", {1, 0.5f}, {-95, 600}, {160, 60}, 38, Style::soft, true);
+  makeText(scene, panel, "Base", {1, 0.5f}, {-95, -540}, {160, 60}, 38, Style::soft, true);
 
   // Zoom: in and out by a few degrees of the field of view.
   GameObject& zoom = scene.create("Zoom controls", &panel);
@@ -64,7 +64,7 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
     bindClick<camController>(out, *settings.camera, [](camController& rig) { rig.Zoom(kZoomStepDegrees); });
   }
 
-  GameObject& info = makeText(scene, panel, "", {0.5f, 0}, {0, 230}, {700, 60}, 30, Style::soft);
+  GameObject& info = makeText(scene, panel, "", {0.5f, 0}, {0, 230}, {1060, 60}, 28, Style::soft);
   info.setName("Stability");
   ui.info = info.get<Label>();
   return &advice;

@@ -1,13 +1,90 @@
 #include "tower_scene.h"
 
-#include "coming_soon_scene.h"
+#include "audio/audio_source.h"
+#include "cam_controller.h"
+#include "core/camera.h"
+#include "game_controller.h"
+#include "interface_controller.h"
+#include "render/background_image.h"
+#include "render/directional_light.h"
+#include "render/mesh_renderer.h"
+#include "render/procedural_texture.h"
+#include "tower_decorations.h"
+#include "tower_designs.h"
+#include "tower_desktop_zoom.h"
+#include "tower_rig.h"
+#include "tower_screens.h"
 
 namespace tg {
 
-// The tower game's own content arrives with its issue; until then the screen says so.
+namespace {
+
+constexpr float kStartFieldOfViewDegrees = 60;
+
+GameObject& buildCamera(Scene& scene, Vec3 towerAxis) {
+  GameObject& pivot = scene.create("Camera pivot");
+  pivot.transform().setPosition(towerAxis);
+  GameObject& cam = scene.create("Main Camera");
+  cam.setTag("MainCamera");
+  cam.transform().setPosition(gameController::restingCameraPosition());
+  cam.transform().setEulerDegrees(gameController::restingCameraEulerDegrees());
+  Camera& camera = cam.add<Camera>();
+  camera.fieldOfViewDegrees = kStartFieldOfViewDegrees;
+  camera.farClip = 400;
+  camController& rig = cam.add<camController>();
+  rig.rotationPivot = ObjectRef(&pivot);
+  cam.add<towerDesktopZoom>();
+  return cam;
+}
+
+void buildSkyAndSun(Scene& scene) {
+  GameObject& sky = scene.create("Sky");
+  sky.add<BackgroundImage>().setPicture(makeVerticalGradient(Color{0.99f, 0.86f, 0.66f, 1}, Color{0.33f, 0.55f, 0.86f, 1}));
+  GameObject& sun = scene.create("Sun");
+  sun.transform().setEulerDegrees({50, 30, 0});
+  sun.add<DirectionalLight>();
+}
+
+}  // namespace
+
 void buildTowerScene(Scene& scene) {
-  buildComingSoonScene(scene, "Tower", "Pull blocks from the tower,\none turn each, and keep it standing.",
-                       Color{0.35f, 0.22f, 0.12f, 1}, Color{0.78f, 0.58f, 0.36f, 1});
+  buildSkyAndSun(scene);
+  std::vector<BlockDesign> designs = makeBlockDesigns();
+
+  TowerRigSettings rigSettings;
+  rigSettings.faceMaterialF1 = designs[0].faces[0];
+  rigSettings.faceMaterialF2 = designs[0].faces[1];
+  rigSettings.faceMaterialF3 = designs[0].faces[2];
+  rigSettings.dressGround = [](GameObject& ground) {
+    PaintedPatternSettings grass;
+    grass.pattern = PaintPattern::Checks;
+    grass.background = Color{0.45f, 0.66f, 0.36f, 1};
+    grass.foreground = Color{0.41f, 0.61f, 0.33f, 1};
+    grass.repeats = 16;
+    MaterialPtr m = makeMaterial(Color{1, 1, 1, 1});
+    m->setTexture(makePaintedPattern(grass));
+    MeshRenderer& r = ground.add<MeshRenderer>(Mesh::Box, m);
+    r.castShadows = false;
+  };
+  rigSettings.dressPlinth = [](GameObject& plinth) {
+    plinth.add<MeshRenderer>(Mesh::Box, makeMaterial(Color{0.62f, 0.6f, 0.58f, 1}));
+  };
+  TowerRig rig = buildTowerRig(scene, rigSettings);
+  const Vec3 s = rigSettings.blockScale;
+  const Vec3 axis{s.z, 0, s.z};
+  const float groundTop = -s.y * 0.5f - rigSettings.plinthHeight;
+  dressBoomDecoration(scene, *rig.boomDecoration, axis + Vec3{-3.2f, groundTop, 1.2f});
+  dressClassicDecoration(scene, *rig.classicDecoration, axis + Vec3{-3.2f, groundTop, 1.2f});
+
+  GameObject& camera = buildCamera(scene, axis);
+
+  TowerScreensSettings screens;
+  screens.designs = std::move(designs);
+  screens.effectsSource = rig.controllerObject->get<AudioSource>();
+  screens.musicSource = rig.controller->songsPlayer;
+  screens.camera = &camera;
+  TowerScreens built = buildTowerScreens(scene, screens);
+  rig.controller->unstableAdvice = ObjectRef(built.unstableAdvice);
 }
 
 }  // namespace tg

@@ -83,9 +83,9 @@ void buildSetupPanel(Scene& scene, GameObject& root, interfaceController& ui, co
   ui.playAlone = toggle.get<Toggle>();
 
   // Design: arrows either side of the preview, its number above, lock and offer below.
-  GameObject& caption = makeText(scene, card, "Design", {0.5f, 0.5f}, {-40, -15}, {260, 80}, 50, Style::soft, true);
+  GameObject& caption = makeText(scene, card, "Design", {0.5f, 0.5f}, {-70, -15}, {260, 80}, 50, Style::soft, true);
   caption.get<Label>()->setAlignment(TextAlign::Right);
-  GameObject& number = makeText(scene, card, "1", {0.5f, 0.5f}, {70, -15}, {120, 80}, 54, Style::text, true);
+  GameObject& number = makeText(scene, card, "1", {0.5f, 0.5f}, {140, -15}, {120, 80}, 54, Style::text, true);
   number.setName("Design number");
   number.get<Label>()->setAlignment(TextAlign::Left);
   ui.designIndexLbl = number.get<Label>();

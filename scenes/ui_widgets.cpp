@@ -79,10 +79,10 @@ GameObject& makeToggle(Scene& scene, GameObject& parent, const std::string& capt
   const float box = size.y * 0.8f;
   GameObject& frame = scene.create("Box", &o);
   frame.add<RectTransform>().at({0, 0.5f}, {box * 0.5f + size.y * 0.1f, 0}, {box, box});
-  frame.add<Image>().setColor(colour);
+  frame.add<Image>().setColor(Color{1, 1, 1, 0.85f});
   GameObject& mark = scene.create("Checkmark", &frame);
-  mark.add<RectTransform>().stretch(box * 0.2f);
-  mark.add<Image>().setColor(Color{1, 1, 1, 1});
+  mark.add<RectTransform>().stretch(box * 0.16f);
+  mark.add<Image>().setColor(colour);
   toggle.checkmark = ObjectRef(&mark);
   mark.setActive(false);
   GameObject& text = scene.create("Caption", &o);

@@ -60,6 +60,12 @@ void blockController::holdStill() {
   }
 }
 
+namespace {
+void markHeld(GameObject& block, bool held) {
+  if (RigidBody* body = block.get<RigidBody>()) body->setHeld(held);
+}
+}  // namespace
+
 void blockController::onPress() {
   gameController* g = gc();
   if (!g) return;
@@ -82,6 +88,7 @@ void blockController::dropHeld() {
   pressAccepted_ = false;
   if (heldByPlayer_) {
     heldByPlayer_ = false;
+    markHeld(gameObject(), false);
     pickedUp = false;
     if (gameController* g = gc(); g && g->controlStatus == ControlStatus::MovingBlock)
       g->controlStatus = ControlStatus::Waiting;
@@ -111,6 +118,7 @@ void blockController::onFrame() {
   screenPoint_ = cam->worldToScreen(pos, screen);
   offset_ = pos - cam->screenToWorld({p.x, p.y, screenPoint_.z}, screen);
   pickedY_ = pos.y;
+  markHeld(gameObject(), true);
   holdStill();
   setFacesColor(draggingColor);
   g->controlStatus = ControlStatus::MovingBlock;
@@ -142,6 +150,7 @@ void blockController::onRelease() {
   fallingWrong = true;
   pickedUp = false;
   heldByPlayer_ = false;
+  if (wasHeld) markHeld(gameObject(), false);
   // Only a block carried out during a running match is freed.
   if (g && wasHeld && g->gameStatus == GameStatus::Playing && touchedObjects_ == 0 && !falling) {
     g->TurnFinished(false);

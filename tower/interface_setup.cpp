@@ -20,6 +20,10 @@ namespace tg {
 namespace {
 constexpr Vec3 kSetupCameraPosition{-13, 0, -13};
 constexpr Vec3 kSetupCameraEuler{15, 45, 0};
+// The resting view takes in the whole default tower above the setup card; a match starts
+// from the playing view.
+constexpr float kSetupFieldOfViewDegrees = 70;
+constexpr float kPlayFieldOfViewDegrees = 60;
 }  // namespace
 
 void interfaceController::onCreated() {
@@ -135,6 +139,7 @@ void interfaceController::ShowConfigPanel() {
   if (Camera* cam = Camera::main(scene())) {
     cam->transform().setPosition(kSetupCameraPosition);
     cam->transform().setEulerDegrees(kSetupCameraEuler);
+    cam->setFieldOfView(kSetupFieldOfViewDegrees);
     if (camController* rig = cam->gameObject().get<camController>()) rig->SetOrbitSpeed(0);
   }
   if (g) {
@@ -150,8 +155,10 @@ void interfaceController::StartGame(bool repeatingLevel) {
   ShowGamePanel();
   if (gameController* g = gc.get()) g->InitNewGame();
   // A new match starts with the camera still and no slide under way.
-  if (Camera* cam = Camera::main(scene()))
+  if (Camera* cam = Camera::main(scene())) {
+    cam->setFieldOfView(kPlayFieldOfViewDegrees);
     if (camController* rig = cam->gameObject().get<camController>()) rig->SetOrbitSpeed(0);
+  }
   ShowPanelTutorial();
 }
 
