@@ -9,7 +9,7 @@
 //   mustfall  a floor left with one side block; a block tipping over its base edge; a
 //             sideways push that knocks the top floor off
 // Usage: bench_physics_tower [floors...] [--only NAME] [--seeds N] [--direct|--layer]
-// [--no-hold] and tuning overrides (see docs/PERFORMANCE.md).
+// [--no-hold] [--verbose] and tuning overrides (see docs/PERFORMANCE.md).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +35,7 @@ struct Options {
   std::string only;
   int seeds = 5;
   bool layer = true, direct = true;
+  bool verbose = false;
 };
 
 std::unique_ptr<TowerSim> makeTower(const Options& o, bool direct, int floors) {
@@ -265,6 +266,13 @@ void drag(const Options& o) {
           }
           cost.push_back(costPercent(*t, p0, g0));
           drift.push_back(std::max(worst, othersDrift()));
+          if (o.verbose) {
+            int far = 0;
+            for (int i = 0; i < t->count(); ++i)
+              if (i != pick && glm::length(t->position(i) - before[size_t(i)]) > 0.02f) ++far;
+            std::printf("  seed %d: floor %d place %d, cost %.2f, drift %.4f, %d blocks moved > 0.02\n", seed,
+                        t->info(pick).floor, t->info(pick).place, cost.back(), drift.back(), far);
+          }
           t->hold(pick, false);
           t->runGameSeconds(5);
           after.push_back(othersDrift());
@@ -460,6 +468,7 @@ int main(int argc, char** argv) {
     else if (a == "--direct") o.layer = false;
     else if (a == "--layer") o.direct = false;
     else if (a == "--no-hold") o.tower.useHold = false;
+    else if (a == "--verbose") o.verbose = true;
     else if (a == "--only") o.only = next();
     else floors.push_back(std::atoi(a.c_str()));
   }

@@ -61,6 +61,7 @@ class TowerSim {
   virtual void remove(int i) = 0;
   virtual int add(Vec3 position, Quat rotation, BlockInfo info) = 0;
   virtual bool allAsleep() const = 0;
+  virtual int awakeCount() const = 0;
   virtual double physicsSeconds() const = 0;
 
   BlockInfo& info(int i) { return info_[size_t(i)]; }
@@ -151,7 +152,8 @@ class LayerTower final : public TowerSim {
     info_.push_back(info);
     return count() - 1;
   }
-  bool allAsleep() const override { return scene_.findSystem<PhysicsWorld>()->stats().awakeBodies == 0; }
+  bool allAsleep() const override { return awakeCount() == 0; }
+  int awakeCount() const override { return scene_.findSystem<PhysicsWorld>()->stats().awakeBodies; }
   double physicsSeconds() const override { return seconds_; }
   Scene& scene() { return scene_; }
 
@@ -264,10 +266,11 @@ class DirectTower final : public TowerSim {
     info_.push_back(info);
     return count() - 1;
   }
-  bool allAsleep() const override {
-    for (const auto& b : bodies_)
-      if (b.body->isActive()) return false;
-    return true;
+  bool allAsleep() const override { return awakeCount() == 0; }
+  int awakeCount() const override {
+    int n = 0;
+    for (const auto& b : bodies_) n += b.body->isActive() ? 1 : 0;
+    return n;
   }
   double physicsSeconds() const override { return seconds_; }
 

@@ -47,9 +47,10 @@ class RigidBody : public Cloneable<RigidBody> {
   Vec3 centerOfMass() const;
 
   // Held by the player's hand: game code sets the body's position every frame (and zeroes
-  // its velocity) while it stays dynamic. The layer keeps the resting bodies it touches
-  // asleep while its contacts stay the same, and wakes them when a contact of it begins or
-  // ends, when it is released, or when anything else wakes them.
+  // its velocity) while it stays dynamic; while held it does not turn about the vertical.
+  // The layer keeps the resting bodies it touches asleep while its contacts stay the same,
+  // and wakes them when a contact of it begins or ends, when it is released, or when
+  // anything else wakes them.
   bool isHeld() const { return held_; }
   void setHeld(bool held);
 

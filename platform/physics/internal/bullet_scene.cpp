@@ -260,8 +260,13 @@ void BulletScene::applyMotionProperties(Entry& e) {
     rb.setGravity(btVector3(0, 0, 0));
   }
   const bool frozen = body && body->freezeRotation();
-  rb.setAngularFactor(frozen ? 0 : 1);
+  // A held body does not turn about the vertical: left free, contact friction slowly turns
+  // a sliding block until its ends catch its neighbours. It may still tilt to rest on
+  // everything under it.
+  const bool held = body && body->isHeld();
+  rb.setAngularFactor(frozen ? btVector3(0, 0, 0) : held ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
   if (frozen) rb.setAngularVelocity(btVector3(0, 0, 0));
+  if (held) rb.setAngularVelocity(rb.getAngularVelocity() * btVector3(1, 0, 1));
   rb.setDamping(btScalar(std::clamp(settings_.linearDampingPerSecond, 0.0f, 1.0f)),
                 btScalar(std::clamp(settings_.angularDampingPerSecond, 0.0f, 1.0f)));
   rb.setSleepingThresholds(btScalar(settings_.sleepLinearSpeed), btScalar(settings_.sleepAngularSpeedRadians));

@@ -120,7 +120,8 @@ class BulletScene {
   void removeFromWorld(Entry& e);
   btTransform bodyPlacement(const GameObject& o, Vec3 offset) const;
   void rescaleWarmStart(btScalar ratio);
-  std::vector<uint32_t> partnersOf(const Entry& e) const;
+  std::vector<uint32_t> partnersOf(const Entry& e, float withinUnits) const;
+  bool heldContactsChanged(const Entry& e) const;
   void freezeResting();
 
   PhysicsSettings settings_;

@@ -30,12 +30,9 @@ bool BulletScene::isHeld(const Entry& e) const {
 void BulletScene::holdChanged(const GameObject& o) {
   Entry* e = find(o.id());
   if (!e || !e->rb) return;
-  e->heldPartners.clear();
-  if (!isHeld(*e)) {
-    thaw();
-    wakePartners(*e);
-  }
-  if (e->dynamic()) e->rb->activate(true);
+  thaw();
+  if (!e->body || !e->body->isHeld()) wakePartners(*e);
+  applyMotionProperties(*e);
 }
 
 void BulletScene::thaw() {
@@ -55,9 +52,9 @@ void BulletScene::thaw() {
   }
 }
 
-std::vector<uint32_t> BulletScene::partnersOf(const Entry& e) const {
+std::vector<uint32_t> BulletScene::partnersOf(const Entry& e, float withinUnits) const {
   std::vector<uint32_t> out;
-  const btScalar limit = btScalar(settings_.touchingDistanceUnits);
+  const btScalar limit = btScalar(withinUnits);
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -87,7 +84,20 @@ void BulletScene::freezeResting() {
   }
   frozen_ = true;
   for (auto& e : entries_)
-    if (isHeld(*e)) e->heldPartners = partnersOf(*e);
+    if (isHeld(*e)) e->heldPartners = partnersOf(*e, settings_.touchingDistanceUnits);
+}
+
+// A partner is lost when none of its points is left within the distance at which a contact
+// ends, and a new one counts once it overlaps, so a neighbour hovering at the edge of
+// touching (a hair's gap along a floor) does not thaw the tower again and again.
+bool BulletScene::heldContactsChanged(const Entry& e) const {
+  const std::vector<uint32_t> kept =
+      partnersOf(e, std::max(settings_.keepTouchingDistanceUnits, settings_.touchingDistanceUnits));
+  for (uint32_t p : e.heldPartners)
+    if (!std::binary_search(kept.begin(), kept.end(), p)) return true;
+  for (uint32_t p : partnersOf(e, 0))
+    if (!std::binary_search(e.heldPartners.begin(), e.heldPartners.end(), p)) return true;
+  return false;
 }
 
 void BulletScene::afterStepHolds() {
@@ -99,7 +109,7 @@ void BulletScene::afterStepHolds() {
   }
   if (frozen_) {
     for (const auto& e : entries_)
-      if (isHeld(*e) && partnersOf(*e) != e->heldPartners) {
+      if (isHeld(*e) && heldContactsChanged(*e)) {
         thaw();
         return;
       }
