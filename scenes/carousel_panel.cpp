@@ -13,7 +13,7 @@ namespace tg {
 
 namespace {
 
-constexpr Color kCard{0.08f, 0.1f, 0.14f, 0.82f};
+constexpr Color kCard{0.1f, 0.12f, 0.17f, 1};  // opaque: it may sit over a dimmed screen
 constexpr Color kName{1, 1, 1, 1};
 constexpr Color kCaption{0.75f, 0.82f, 0.95f, 1};
 

@@ -1,5 +1,6 @@
 // The panel over a completed level: its title, the points earned, the way on, the way back
-// to the same level and the double-points offer.
+// to the same level, the double-points offer and the promotion carousel.
+#include "carousel_panel.h"
 #include "map_generator.h"
 #include "path_scene_parts.h"
 #include "ui/rect_transform.h"
@@ -47,6 +48,7 @@ void buildPathCompletionPanel(Scene& scene, mapGenerator& generator) {
                    if (mapGenerator* m = g.get()) m->RequestRewarded(2);
                  }, 42);
   generator.panelRewardedX2 = &offer;
+  buildCarouselPanel(scene, panel, {0, -610});
   generator.panelCompleted = &panel;
   panel.setActive(false);
 }

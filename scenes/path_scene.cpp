@@ -12,6 +12,7 @@
 #include "physics/box_collider.h"
 #include "physics/rigid_body.h"
 #include "physics/sphere_collider.h"
+#include "rating_panel.h"
 #include "render/background_image.h"
 #include "render/directional_light.h"
 #include "render/mesh_renderer.h"
@@ -150,6 +151,8 @@ void buildPathScene(Scene& scene) {
   buildPathSkinsPanel(scene, generator, specials);
   addLayout(scene, generatorObject);
   generatorObject.add<PathEscapeKey>().skinsPanel = generator.panelSkins;
+  // Last, so it is drawn and hit above everything; it hides itself unless it is due.
+  buildRatingPanel(scene);
 }
 
 }  // namespace tg
