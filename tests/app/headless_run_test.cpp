@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "run_program.h"
+#include "support/case_name.h"
 
 namespace tg {
 namespace {
@@ -23,7 +24,8 @@ TEST_P(HeadlessGame, RunsSixtyFramesAndExitsCleanly) {
   EXPECT_TRUE(std::filesystem::exists(data.path() + "/preferences.db")) << "the store was opened in --data-dir";
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, HeadlessGame, ::testing::Values("tower", "path", "demo", "launcher", "conventions"));
+INSTANTIATE_TEST_SUITE_P(Games, HeadlessGame, ::testing::Values("tower", "path", "demo", "launcher", "conventions"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 struct RefusedCase {
   const char* what;
@@ -31,6 +33,7 @@ struct RefusedCase {
   int exitCode;
   const char* message;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
 
 class RefusedRun : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -51,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"bad setting", {"--headless", "--set", "frameRateCap=fast"}, 2, "frameRateCap"},
                       RefusedCase{"unknown option", {"--headless", "--fly"}, 2, "unknown option"},
                       RefusedCase{"empty data directory", {"--headless", "--data-dir", ""}, 2, "--data-dir needs a directory"},
-                      RefusedCase{"empty screenshot name", {"--screenshot", ""}, 2, "--screenshot needs a file name"}));
+                      RefusedCase{"empty screenshot name", {"--screenshot", ""}, 2, "--screenshot needs a file name"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& i) { return test::caseNameFrom(i.param.what); });
 
 // Bad input comes back in messages short and harmless: no terminal control reaches the
 // terminal, a huge value is cut, and nothing is named twice.

@@ -13,6 +13,7 @@ struct Expected {
   const char* name;
   double minSeconds, maxSeconds;
 };
+void PrintTo(const Expected& e, std::ostream* os) { *os << e.name << " (" << e.minSeconds << " to " << e.maxSeconds << " s)"; }
 
 class SoundClips : public ::testing::TestWithParam<Expected> {};
 

@@ -44,6 +44,7 @@ struct MustFallCase {
   const char* name;
   std::function<void()> run;
 };
+void PrintTo(const MustFallCase& c, std::ostream* os) { *os << c.name; }
 
 const MustFallCase kCases[] = {
     {"FloorLeftWithOneSideBlock",

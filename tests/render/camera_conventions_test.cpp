@@ -4,6 +4,7 @@
 
 #include "render/render_frame.h"
 #include "render_test_scene.h"
+#include "support/case_name.h"
 
 namespace tg {
 namespace {
@@ -17,6 +18,7 @@ struct ScreenCase {
   float expectX;     // pixels; < 0: left of centre expected, etc. Signs only.
   float expectY;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.what; }
 
 class CameraConventions : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -42,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"looking down (90,-90,0), +z is right", {90, -90, 0}, {0, -10, 2}, +1, 0},
         ScreenCase{"looking down (90,-90,0), -x is up", {90, -90, 0}, {-2, -10, 0}, 0, +1},
         ScreenCase{"looking down (90,-90,0), +x is down", {90, -90, 0}, {2, -10, 0}, 0, -1},
-        ScreenCase{"turned 90 about y, looks along +x, -z is right", {0, 90, 0}, {10, 0, -2}, +1, 0}));
+        ScreenCase{"turned 90 about y, looks along +x, -z is right", {0, 90, 0}, {10, 0, -2}, +1, 0}),
+    [](const ::testing::TestParamInfo<ScreenCase>& i) { return test::caseNameFrom(i.param.what); });
 
 TEST(CameraConversion, WorldToScreenAndBackIsTheSamePoint) {
   const Vec3 points[] = {{0, 0, 5}, {3, -2, 12}, {-7, 4, 40}, {0.5f, 0.25f, 0.4f}};

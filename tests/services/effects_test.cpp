@@ -93,7 +93,12 @@ TEST_P(TextFlash, FadesInHoldsAndFadesOutInGameTime) {
   EXPECT_NEAR(trace.goneAt, 8 / scale, tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, TextFlash, ::testing::Values(1.0, 3.5));
+INSTANTIATE_TEST_SUITE_P(TimeScales, TextFlash, ::testing::Values(1.0, 3.5), [](const ::testing::TestParamInfo<double>& i) {
+  std::string n = "TimeScale" + ::testing::PrintToString(i.param);
+  for (char& c : n)
+    if (c == '.') c = '_';
+  return n;
+});
 
 TEST_F(EffectScene, FlashWithZeroDurationsLeavesTheTextTransparent) {
   GameObject& o = scene.create("label");

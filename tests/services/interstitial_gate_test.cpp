@@ -14,6 +14,7 @@ struct GateCase {
   float forceMinutesDif;
   bool allowed;
 };
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
 class PacingGate : public AdServicesTest, public ::testing::WithParamInterface<GateCase> {};
 

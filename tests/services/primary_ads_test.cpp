@@ -131,7 +131,15 @@ TEST_P(PrimaryRewardedClosed, TurnsOnlyWaitingIntoFailedAndLoadsTheNextVideo) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, PrimaryRewardedClosed,
                          ::testing::Values(ClosedCase{RewardedStatus::Done, 1}, ClosedCase{RewardedStatus::Waiting, 0},
-                                           ClosedCase{RewardedStatus::Failed, 0}));
+                                           ClosedCase{RewardedStatus::Failed, 0}),
+                         [](const ::testing::TestParamInfo<ClosedCase>& i) {
+                           switch (i.param.before) {
+                             case RewardedStatus::Done: return std::string("FromDone");
+                             case RewardedStatus::Waiting: return std::string("FromWaiting");
+                             case RewardedStatus::Failed: return std::string("FromFailed");
+                           }
+                           return "From" + std::to_string(static_cast<int>(i.param.before));
+                         });
 
 TEST_F(PrimaryAds, RewardAndFailedLoadHandlersWriteTheirValue) {
   Core::InitializeAds();

@@ -93,6 +93,7 @@ struct OddText {
   int size;
   bool drawable;
 };
+void PrintTo(const OddText& c, std::ostream* os) { *os << c.name; }
 
 class TextOddInputs : public TextFixture, public ::testing::WithParamInterface<OddText> {};
 

@@ -120,6 +120,7 @@ struct ScreenCase {
   int width, height;
   Vec2 inside, outside;  // drawable pixels
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << " x " << c.height; }
 
 class HitTestScreens : public UiSceneFixture, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -142,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{540, 960, {540 - 75 + 45, 50 + 20}, {540 - 75 + 55, 50}},            // scale 0.5
                       // Wider than the reference: fitted to the height (scale 0.5625).
                       ScreenCase{1920, 1080, {1920 - 84 + 50, 56 + 25}, {1920 - 84 + 60, 56}},
-                      ScreenCase{2160, 3840, {2160 - 300 + 190, 200 + 90}, {2160 - 300, 200 + 110}}));
+                      ScreenCase{2160, 3840, {2160 - 300 + 190, 200 + 90}, {2160 - 300, 200 + 110}}),
+    [](const ::testing::TestParamInfo<ScreenCase>& i) {
+      return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+    });
 
 TEST_F(HitTest, TransformScaleGrowsAndShrinksTheElementAboutItsPivot) {
   GameObject& parent = box("parent", {540, 960}, {400, 400});
