@@ -41,6 +41,7 @@ struct Placement {
   const char* game;
   const char* setupScreen;  // the object whose activation shows the carousel
 };
+void PrintTo(const Placement& p, std::ostream* os) { *os << p.game; }
 
 class GamePanels : public ::testing::TestWithParam<Placement> {};
 
