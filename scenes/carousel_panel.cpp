@@ -30,9 +30,9 @@ constexpr Entry kEntries[] = {
 
 }  // namespace
 
-GameObject& buildCarouselPanel(Scene& scene, GameObject& parent, Vec2 position, Vec2 size) {
+GameObject& buildCarouselPanel(Scene& scene, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
   GameObject& panel = scene.create("Carousel", &parent);
-  panel.add<RectTransform>().at({0.5f, 0.5f}, position, size);
+  panel.add<RectTransform>().at(anchor, position, size);
   panel.add<Image>().setColor(kCard);
   selfAdsCarroussel& carousel = panel.add<selfAdsCarroussel>();
   const Ref<selfAdsCarroussel> self(&carousel);
@@ -40,24 +40,31 @@ GameObject& buildCarouselPanel(Scene& scene, GameObject& parent, Vec2 position, 
     if (selfAdsCarroussel* c = self.get()) c->OpenGame();
   };
 
-  const float side = std::max(size.y - 40, 40.0f);
+  const bool tall = size.y > size.x * 0.6f;
   GameObject& icon = scene.create("Icon", &panel);
-  icon.add<RectTransform>().at({0, 0.5f}, {20 + side / 2, 0}, {side, side});
+  GameObject& name = scene.create("Name", &panel);
+  Label& nameLabel = name.add<Label>();
+  nameLabel.setBold(true);
+  nameLabel.setColor(kName);
+  if (tall) {
+    const float side = std::max(std::min(size.x - 40, size.y - 110), 40.0f);
+    icon.add<RectTransform>().at({0.5f, 1}, {0, -20 - side / 2}, {side, side});
+    name.add<RectTransform>().at({0.5f, 0}, {0, 45}, {size.x - 20, 70});
+    nameLabel.setFontSize(38);
+  } else {
+    const float side = std::max(size.y - 40, 40.0f);
+    icon.add<RectTransform>().at({0, 0.5f}, {20 + side / 2, 0}, {side, side});
+    const float textWidth = size.x - side - 60;
+    const float textCentre = 40 + side + textWidth / 2 - size.x / 2;
+    GameObject& caption = scene.create("Caption", &panel);
+    caption.add<RectTransform>().at({0.5f, 0.5f}, {textCentre, size.y * 0.22f}, {textWidth, size.y * 0.3f});
+    makeLabel(scene, caption, "More games", 34, kCaption);
+    name.add<RectTransform>().at({0.5f, 0.5f}, {textCentre, -size.y * 0.12f}, {textWidth, size.y * 0.42f});
+    nameLabel.setFontSize(52);
+  }
   Image& picture = icon.add<Image>();
   VideoPlayer& player = panel.add<VideoPlayer>();
   player.setTarget(&picture);
-
-  const float textWidth = size.x - side - 60;
-  const float textCentre = 40 + side + textWidth / 2 - size.x / 2;
-  GameObject& caption = scene.create("Caption", &panel);
-  caption.add<RectTransform>().at({0.5f, 0.5f}, {textCentre, size.y * 0.22f}, {textWidth, size.y * 0.3f});
-  makeLabel(scene, caption, "More games", 34, kCaption);
-  GameObject& name = scene.create("Name", &panel);
-  name.add<RectTransform>().at({0.5f, 0.5f}, {textCentre, -size.y * 0.12f}, {textWidth, size.y * 0.42f});
-  Label& nameLabel = name.add<Label>();
-  nameLabel.setFontSize(52);
-  nameLabel.setBold(true);
-  nameLabel.setColor(kName);
 
   for (const Entry& e : kEntries) {
     carousel.URLs.emplace_back(e.package);

@@ -6,8 +6,10 @@
 
 namespace tg {
 
-// An object named "Carousel" (with selfAdsCarroussel and its control) under `parent`,
-// `size` reference pixels at `position` from the parent's centre.
-GameObject& buildCarouselPanel(Scene& scene, GameObject& parent, Vec2 position, Vec2 size = {860, 240});
+// An object named "Carousel" (with selfAdsCarroussel and its control) under `parent`, `size`
+// reference pixels at `position` from the point `anchor` of the parent (fractions of it). A
+// wide card puts the picture beside the name, a tall one above it.
+GameObject& buildCarouselPanel(Scene& scene, GameObject& parent, Vec2 anchor, Vec2 position,
+                               Vec2 size = {860, 240});
 
 }  // namespace tg

@@ -48,7 +48,7 @@ void buildPathCompletionPanel(Scene& scene, mapGenerator& generator) {
                    if (mapGenerator* m = g.get()) m->RequestRewarded(2);
                  }, 42);
   generator.panelRewardedX2 = &offer;
-  buildCarouselPanel(scene, panel, {0, -610});
+  buildCarouselPanel(scene, panel, {0.5f, 0.5f}, {0, -610});
   generator.panelCompleted = &panel;
   panel.setActive(false);
 }

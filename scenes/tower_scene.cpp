@@ -8,6 +8,7 @@
 #include "render/background_image.h"
 #include "render/directional_light.h"
 #include "render/mesh_renderer.h"
+#include "rating_panel.h"
 #include "render/procedural_texture.h"
 #include "tower_decorations.h"
 #include "tower_designs.h"
@@ -85,6 +86,8 @@ void buildTowerScene(Scene& scene) {
   screens.camera = &camera;
   TowerScreens built = buildTowerScreens(scene, screens);
   rig.controller->unstableAdvice = ObjectRef(built.unstableAdvice);
+  // Last, so it is drawn and hit above every screen; it hides itself unless it is due.
+  buildRatingPanel(scene);
 }
 
 }  // namespace tg

@@ -1,5 +1,6 @@
 // The setup screen: mode, floors, players, playing alone, the design with its lock and
-// offer, the start, the free coins and the way back to the launcher.
+// offer, the start, the free coins, the way back to the launcher and the promotion carousel.
+#include "carousel_panel.h"
 #include "core.h"
 #include "interface_controller.h"
 #include "tower_screens.h"
@@ -111,6 +112,9 @@ void buildSetupPanel(Scene& scene, GameObject& root, interfaceController& ui, co
   buy.setName("panelBuyDesign");
   makeBox(scene, buy, "Coin", {0, 0.5f}, {55, 0}, {70, 70}, Color{1, 1, 1, 1}, coinIcon());
   ui.panelBuyDesign = ObjectRef(&buy);
+
+  // Top right, under the coin count and clear of the tower.
+  buildCarouselPanel(scene, panel, {1, 1}, {-200, -330}, {340, 300});
 }
 
 }  // namespace tg::tower_screens

@@ -72,7 +72,7 @@ TEST_P(GamePanels, TheCarouselCyclesOnTheSetupScreenAndOpensTheEntryShown) {
             std::vector<std::string>{"https://store.example/apps/details?id=org.teeterglide.stacksprint"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, GamePanels, ::testing::Values(Placement{"path", "Completion panel"}),
+INSTANTIATE_TEST_SUITE_P(Games, GamePanels, ::testing::Values(Placement{"path", "Completion panel"}, Placement{"tower", "panelConfig"}),
                          [](const ::testing::TestParamInfo<Placement>& p) { return std::string(p.param.game); });
 
 }  // namespace
