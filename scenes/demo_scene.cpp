@@ -7,6 +7,7 @@
 #include "core/camera.h"
 #include "demo_ads_panel.h"
 #include "demo_controller.h"
+#include "demo_layout.h"
 #include "demo_panel.h"
 #include "demo_tower.h"
 #include "render/background_image.h"
@@ -116,6 +117,10 @@ void build(Scene& scene, bool paused, double pushAtSeconds) {
 
   buildDemoPanel(scene, c);
   buildDemoAdsPanel(scene);
+  DemoLayout& layout = control.add<DemoLayout>();
+  layout.camera = ObjectRef(&cam);
+  layout.topPanel = ObjectRef(scene.findByName("Demo panel"));
+  layout.bottomPanel = ObjectRef(scene.findByName("DemoAdsPanel"));
 }
 
 }  // namespace

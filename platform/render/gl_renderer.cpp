@@ -1,6 +1,7 @@
 #include "render/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,6 +30,7 @@ struct GlRenderer::Gpu {
   gl::EffectBuffer effects;
   gl::MultisampleTarget multisample;
   bool multisampling = false;
+  gl::FrameCopy fadeFrom;
   GLuint whiteTexture = 0;
   ~Gpu() {
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
@@ -48,10 +50,37 @@ bool GlRenderer::initialise(std::string* error) {
   return true;
 }
 
+namespace {
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void GlRenderer::startFadeIfNewScene(const Scene& scene) {
+  const bool switched = lastScene_ && lastScene_ != &scene;
+  lastScene_ = &scene;
+  // The multisampled target still holds the old scene's last picture; without one there is
+  // nothing reliable to fade from (the window's back buffer is undefined after a swap).
+  if (!switched || settings_.sceneFadeSeconds <= 0 || !gpu_->multisampling) return;
+  if (gpu_->fadeFrom.copy(gpu_->multisample)) fadeStartSeconds_ = steadySeconds();
+}
+
+float GlRenderer::fadeLeft() const {
+  if (fadeStartSeconds_ < 0) return 0;
+  const double t = (steadySeconds() - fadeStartSeconds_) / settings_.sceneFadeSeconds;
+  return t >= 1 ? 0.0f : float(1 - t);
+}
+
 void GlRenderer::render(Scene& scene, Scene* overlay) {
   drewLastCall_ = false;
   animateRenderables(scene);
-  if (!gpu_ || !tracker_.needsRedraw(scene, overlay)) return;
+  if (!gpu_) return;
+  startFadeIfNewScene(scene);
+  if (fadeStartSeconds_ >= 0) {
+    tracker_.invalidate();  // every frame of the fade is drawn, the first one after it too
+    if (fadeLeft() <= 0) fadeStartSeconds_ = -1;
+  }
+  if (!tracker_.needsRedraw(scene, overlay)) return;
   buildRenderFrame(scene, frame_);
   draw(scene, overlay);
   tracker_.drawn(scene, overlay);
@@ -222,6 +251,12 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
   g.screen.use();
   gl::drawInterface(scene, g.screen, g.meshes, g.textures);
   if (overlay) gl::drawInterface(*overlay, g.screen, g.meshes, g.textures);
+  if (const float left = fadeLeft(); left > 0) {
+    // The old picture over the new one, eased out; its rows are bottom-up.
+    const float a = left * left * (3 - 2 * left);
+    gl::drawScreenRect(g.screen, g.meshes, ScreenRect{{0, 0}, {float(w), float(h)}}, Color{1, 1, 1, a},
+                       g.fadeFrom.texture(), Vec4(0, 1, 1, 0));
+  }
   glBindVertexArray(0);
   if (g.multisampling) g.multisample.resolve();
   g.textures.collect();

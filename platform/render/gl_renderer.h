@@ -20,6 +20,7 @@ struct GlRendererSettings {
   bool distanceFog = true;         // scenes with a DistanceFog fade into their background
   bool edgeBevels = true;          // boxes' edges rounded in the light (Material::edgeBevelUnits)
   bool roundParticles = true;      // particles as soft discs instead of squares
+  double sceneFadeSeconds = 0.25;  // a new scene fades in over the last picture of the old one; 0: cut
 };
 
 class GlRenderer final : public FrameRenderer {
@@ -44,7 +45,12 @@ class GlRenderer final : public FrameRenderer {
  private:
   struct Gpu;
   void draw(Scene& scene, Scene* overlay);
+  // The last frame of the previous scene, faded out over the first frames of a new one.
+  void startFadeIfNewScene(const Scene& scene);
+  float fadeLeft() const;  // 1 at the switch .. 0 when over
   GlRendererSettings settings_;
+  const Scene* lastScene_ = nullptr;
+  double fadeStartSeconds_ = -1;
   std::unique_ptr<Gpu> gpu_;
   RenderFrame frame_;
   RedrawTracker tracker_;

@@ -123,7 +123,7 @@ void addTrail(const TrailRenderer& trail, const RenderFrame& frame, double now, 
   }
 }
 
-constexpr float kRoundParticleGrowth = 1.3f;
+constexpr float kRoundParticleGrowth = 1.6f;
 
 void addParticles(const ParticleBurst& burst, const Mat4& view, double now, std::vector<EffectVertex>& out) {
   static thread_local std::vector<ParticleBurst::Particle> particles;

@@ -210,11 +210,47 @@ bool MultisampleTarget::ensure(int width, int height, int samples) {
 
 void MultisampleTarget::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
 
-void MultisampleTarget::resolve() const {
+void MultisampleTarget::resolve(GLuint into) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+FrameCopy::~FrameCopy() { release(); }
+
+void FrameCopy::release() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (texture_) glDeleteTextures(1, &texture_);
+  fbo_ = texture_ = 0;
+  width_ = height_ = 0;
+}
+
+bool FrameCopy::copy(const MultisampleTarget& from) {
+  if (from.width() <= 0 || from.height() <= 0) return false;
+  if (!fbo_ || from.width() != width_ || from.height() != height_) {
+    release();
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, from.width(), from.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+      release();
+      return false;
+    }
+    width_ = from.width();
+    height_ = from.height();
+  }
+  from.resolve(fbo_);
+  return true;
 }
 
 EffectBuffer::EffectBuffer() {

@@ -78,15 +78,31 @@ class MultisampleTarget {
   // no multisampling or refuses the target (the caller then draws straight to the window).
   bool ensure(int width, int height, int samples);
   void bind() const;
-  // Averages the samples into the window's framebuffer.
-  void resolve() const;
+  // Averages the samples into the window's framebuffer (or the framebuffer `into`).
+  void resolve(GLuint into = 0) const;
   int samples() const { return samples_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
 
  private:
   void release();
   GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
   int width_ = 0, height_ = 0, samples_ = 0, requested_ = 0;
   bool refused_ = false;
+};
+
+// A single-sampled picture of a whole frame, kept to fade from when the scene changes.
+class FrameCopy {
+ public:
+  ~FrameCopy();
+  // Copies what `from` holds; false when the driver refuses the target.
+  bool copy(const MultisampleTarget& from);
+  GLuint texture() const { return texture_; }
+
+ private:
+  void release();
+  GLuint fbo_ = 0, texture_ = 0;
+  int width_ = 0, height_ = 0;
 };
 
 // A growing vertex buffer for trail and particle triangles.
