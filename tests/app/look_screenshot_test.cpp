@@ -116,7 +116,8 @@ TEST_F(LookOnScreen, BlockEdgesAreAntiAliasedAndAHeldButtonChanges) {
   const std::string press =
       "w=$(timeout 20 xdotool search --sync --onlyvisible --name 'Teeter' | head -n 1) && "
       "xdotool mousemove --window \"$w\" 100 90 && xdotool mousedown 1";
-  const Shot hard = shoot("single-sampled", {"--set", "antiAliasingSamples=0"}, canPress ? press : "", 90);
+  // 150 frames: about five seconds, room for a slow start before the press lands.
+  const Shot hard = shoot("single-sampled", {"--set", "antiAliasingSamples=0"}, canPress ? press : "", 150);
   ASSERT_EQ(hard.width, 540);
 
   const float smoothShare = shareOfEdgeRowsWithIntermediateShades(smooth);
