@@ -7,6 +7,7 @@
 
 #include "core/behaviour.h"
 #include "core/image_data.h"
+#include "core/math.h"
 
 namespace tg {
 
@@ -18,8 +19,11 @@ class GamePictures {
   // The program that draws the stills; while it is empty nothing is drawn (tests, headless
   // runs), and the launcher shows its plain cards.
   static void setProgram(std::string path);
-  // Starts drawing the still of `game` unless it exists or is being drawn.
-  static void request(const std::string& game, int widthPixels, int heightPixels);
+  // Starts drawing the still of `game` unless it exists or is being drawn. With a zoom above
+  // 1 the scene is drawn that much larger and the picture is the part around `focus`
+  // (fractions of the screen from its top left), so a small subject fills the card.
+  static void request(const std::string& game, int widthPixels, int heightPixels, float zoom = 1,
+                      Vec2 focus = {0.5f, 0.5f});
   // The still once it is drawn; null before that and when drawing it failed.
   static Picture get(const std::string& game);
   // Ends the runs still going and forgets every picture.
@@ -33,6 +37,8 @@ class GamePictureView : public BehaviourOf<GamePictureView> {
   Ref<Image> target;
   int widthPixels = 420;   // the still's size
   int heightPixels = 560;
+  float zoom = 1;
+  Vec2 focus{0.5f, 0.5f};
   float fadeSeconds = 0.35f;
 
   void onFirstFrame() override;

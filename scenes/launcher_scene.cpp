@@ -19,6 +19,8 @@ struct GameCard {
   const char* howToPlay;
   Color colour;  // the control's and the picture frame's
   Vec2 position;
+  float zoom = 1;  // the picture: the game's screen drawn this much larger, cut around focus
+  Vec2 focus{0.5f, 0.5f};
 };
 
 // Portrait: the cards one above the other. Landscape: side by side and larger, since the
@@ -81,6 +83,8 @@ GameObject& makeCard(Scene& scene, GameObject& screen, const GameCard& c) {
   view.target = &still;
   view.widthPixels = int(kPictureSize.x);
   view.heightPixels = int(kPictureSize.y);
+  view.zoom = c.zoom;
+  view.focus = c.focus;
 
   const float textLeft = pictureX + kPictureSize.x / 2 + 30;
   const float textWidth = kCardSize.x / 2 - 30 - textLeft;
@@ -118,7 +122,7 @@ void buildLauncherScene(Scene& scene) {
            GameCard{"tower", "Tower", "Tower",
                     "Hold a block until it lifts, drag it out and let go once it turns green. "
                     "Take turns and keep the tower standing.",
-                    Color{0.72f, 0.45f, 0.22f, 1}, {0, 290}});
+                    Color{0.72f, 0.45f, 0.22f, 1}, {0, 290}, 2.0f, {0.5f, 0.22f}});
   layout.cards[1] = &makeCard(scene, screen,
            GameCard{"path", "Path", "Path",
                     "Swipe, or press the arrow keys, to slide the ball to the next wall. "
