@@ -1,6 +1,7 @@
 // The bomb of a Boom match: its warning about three real seconds before the blast, the
 // blast through the explosion impulse, once; never in Classic, never outside a match.
 #include "audio/audio_log.h"
+#include "core/overlay.h"
 #include "tower_fixture.h"
 
 namespace tg::testing {
@@ -52,6 +53,24 @@ TEST_F(Bomb, TheBlastThrowsTheTowerAbout) {
   ASSERT_TRUE(until([&] { return gc->explodeOn == -1; }, 1));
   frames(1);
   EXPECT_GT(gc->currentInstability(), 5.0f) << "blocks within the reach were pushed";
+}
+
+TEST_F(Bomb, HeldWhileAFullScreenAdIsUp) {
+  useOverlay = true;
+  startMatch(gameMode::Boom);
+  gc->explodeOn = float(gameTime() + 12);  // the warning due in 1.5 game seconds
+  const double armedAt = gameTime();
+  setOverlayCapturesInput(true);  // an interstitial covers the game
+  realSeconds(6);
+  EXPECT_EQ(gameTime(), armedAt);
+  EXPECT_FALSE(gc->ticTacDone);
+  EXPECT_GT(gc->explodeOn, 0);
+  setOverlayCapturesInput(false);  // closed
+  ASSERT_TRUE(until([&] { return gc->ticTacDone; }, 1));
+  EXPECT_NEAR(gameTime() - armedAt, 1.5, 0.1);
+  ASSERT_TRUE(until([&] { return gc->explodeOn == -1; }, 5));
+  EXPECT_NEAR(gameTime() - armedAt, 12, 0.1);
+  EXPECT_EQ(AudioLog::instance().count("bomb"), 1u);
 }
 
 TEST_F(Bomb, NeverInClassicNorOutsideAMatch) {

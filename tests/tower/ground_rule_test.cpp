@@ -69,10 +69,12 @@ TEST_F(MatchEnd, RebuildDuringAFadeOutLeavesTheNewTowerUntouched) {
   humanTurn(block(3 * 4));
   frames(3);  // fading
   ASSERT_EQ(gc->allBlocks.size(), 36u) << "still in the list while it fades";
-  gc->RefreshInitialScene(nullptr, nullptr, nullptr);
-  gc->InitNewGame();
   std::vector<Vec3> fresh;
-  for (const ObjectRef& r : gc->allBlocks) fresh.push_back(r->transform().position());
+  duringNextFrame([&] {
+    gc->RefreshInitialScene(nullptr, nullptr, nullptr);
+    gc->InitNewGame();
+    for (const ObjectRef& r : gc->allBlocks) fresh.push_back(r->transform().position());
+  });
   realSeconds(2);
   EXPECT_EQ(gc->allBlocks.size(), 36u) << "no block spawned for the old tower";
   EXPECT_EQ(scene().findAllByTag("block").size(), 36u);
@@ -85,33 +87,46 @@ TEST_F(MatchEnd, RebuildDuringAFadeOutLeavesTheNewTowerUntouched) {
   EXPECT_EQ(gc->gameStatus, GameStatus::Playing);
 }
 
-TEST_F(MatchEnd, RebuildDuringTheComputersPushEndsItsTurnQuietly) {
+enum class ComputerPhase { Pushing, Fading };
+class RebuildDuringTheComputersTurn : public TowerRigTest, public ::testing::WithParamInterface<ComputerPhase> {};
+
+TEST_P(RebuildDuringTheComputersTurn, LeavesTheNewMatchAlone) {
   build();  // one seat against the computer
   frames(20);
   gc->InitNewGame();
   humanTurn(block(3 * 2 + 1));
   ASSERT_EQ(gc->player, 2);
+  const bool pushing = GetParam() == ComputerPhase::Pushing;
   ASSERT_TRUE(until(
       [&] {
         for (const ObjectRef& r : gc->allBlocks)
-          if (bcOf(r.get()).pickedUp) return true;
+          if (r->get<blockController>()->floorIndex != 2 && (pushing ? bcOf(r.get()).pickedUp : bcOf(r.get()).falling))
+            return true;
         return false;
       },
       3))
-      << "the computer is pushing";
-  gc->RefreshInitialScene(nullptr, nullptr, nullptr);
-  EXPECT_EQ(gc->gameStatus, GameStatus::Finished) << "going back to setup ends the match";
-  gc->InitNewGame();
-  realSeconds(3);
+      << (pushing ? "the computer is pushing" : "its block fades out");
+  duringNextFrame([&] {
+    gc->RefreshInitialScene(nullptr, nullptr, nullptr);
+    EXPECT_EQ(gc->gameStatus, GameStatus::Finished) << "going back to setup ends the match";
+    gc->InitNewGame();
+  });
+  realSeconds(1.5);
   EXPECT_FALSE(gc->cpuTurnRunning());
   EXPECT_EQ(gc->player, 1);
   EXPECT_EQ(gc->blocksDiscard, 0);
+  EXPECT_EQ(gc->qtyInRow, 0) << "nothing spawned for the old tower";
   EXPECT_EQ(gc->allBlocks.size(), 36u);
+  EXPECT_EQ(scene().findAllByTag("block").size(), 36u);
   for (const ObjectRef& r : gc->allBlocks) {
     EXPECT_FALSE(bcOf(r.get()).falling);
     EXPECT_FALSE(bcOf(r.get()).pickedUp);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Phases, RebuildDuringTheComputersTurn,
+                         ::testing::Values(ComputerPhase::Pushing, ComputerPhase::Fading),
+                         [](const auto& p) { return std::string(p.param == ComputerPhase::Pushing ? "Pushing" : "Fading"); });
 
 }  // namespace
 }  // namespace tg::testing

@@ -3,6 +3,7 @@
 // scene with the real physics and the real frame loop, without its screens.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core.h"
 #include "core/frame_clock.h"
 #include "core/frame_loop.h"
+#include "core/overlay.h"
 #include "core/scene.h"
 #include "core/scripted_input.h"
 #include "game_controller.h"
@@ -24,15 +26,29 @@
 
 namespace tg::testing {
 
+// Runs a call in the frame phase of the next frame, as a control's handler would.
+class InFrame : public BehaviourOf<InFrame> {
+ public:
+  std::function<void()> call;
+  void onFrame() override {
+    if (!call) return;
+    auto f = std::move(call);
+    call = nullptr;
+    f();
+  }
+};
+
 class TowerRigTest : public ::testing::Test {
  protected:
   TowerRigTest() {
+    resetOverlayScene();
     Core::resetForTests();
     MediationAds::resetForTests();
   }
   ~TowerRigTest() override {
     loop_.reset();
     scene_.reset();
+    resetOverlayScene();
     Core::resetForTests();
     MediationAds::resetForTests();
   }
@@ -46,7 +62,7 @@ class TowerRigTest : public ::testing::Test {
     gc = rig.controller;
     scene_->finishBuild();
     loop_ = std::make_unique<FrameLoop>(*scene_, clock_, input_);
-    loop_->setUseOverlay(false);
+    loop_->setUseOverlay(useOverlay);
     frames(2);
   }
   // A scripted player on every human seat.
@@ -57,6 +73,12 @@ class TowerRigTest : public ::testing::Test {
     return a;
   }
 
+  // `fn` runs inside the next frame, before that frame's sequences resume.
+  void duringNextFrame(std::function<void()> fn) {
+    if (!inFrame_) inFrame_ = Ref<InFrame>(&scene_->create("In frame").add<InFrame>());
+    inFrame_->call = std::move(fn);
+    frames(1);
+  }
   Scene& scene() { return *scene_; }
   void frames(int n) { loop_->runFrames(n); }
   void realSeconds(double s) { frames(int(s * 60 + 0.5)); }
@@ -110,6 +132,7 @@ class TowerRigTest : public ::testing::Test {
     releaseFree(b);
   }
 
+  bool useOverlay = false;  // run the process-wide overlay scene after each frame
   ScopedTestPlatform platform_;
   std::unique_ptr<Scene> scene_ = std::make_unique<Scene>(SceneSettings{"tower-test", 1080, 1920});
   ManualFrameClock clock_{1.0 / 60.0};
@@ -117,6 +140,7 @@ class TowerRigTest : public ::testing::Test {
   std::unique_ptr<FrameLoop> loop_;
   TowerRig rig;
   gameController* gc = nullptr;
+  Ref<InFrame> inFrame_;
 };
 
 }  // namespace tg::testing
