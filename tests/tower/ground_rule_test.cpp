@@ -88,6 +88,8 @@ TEST_F(MatchEnd, RebuildDuringAFadeOutLeavesTheNewTowerUntouched) {
 }
 
 enum class ComputerPhase { Pushing, Fading };
+const char* nameOf(ComputerPhase p) { return p == ComputerPhase::Pushing ? "Pushing" : "Fading"; }
+void PrintTo(ComputerPhase p, std::ostream* os) { *os << nameOf(p); }
 class RebuildDuringTheComputersTurn : public TowerRigTest, public ::testing::WithParamInterface<ComputerPhase> {};
 
 TEST_P(RebuildDuringTheComputersTurn, LeavesTheNewMatchAlone) {
@@ -126,7 +128,7 @@ TEST_P(RebuildDuringTheComputersTurn, LeavesTheNewMatchAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Phases, RebuildDuringTheComputersTurn,
                          ::testing::Values(ComputerPhase::Pushing, ComputerPhase::Fading),
-                         [](const auto& p) { return std::string(p.param == ComputerPhase::Pushing ? "Pushing" : "Fading"); });
+                         [](const auto& p) { return std::string(nameOf(p.param)); });
 
 }  // namespace
 }  // namespace tg::testing
