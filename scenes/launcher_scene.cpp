@@ -90,12 +90,12 @@ GameObject& makeCard(Scene& scene, GameObject& screen, const GameCard& c) {
   const float textWidth = kCardSize.x / 2 - 30 - textLeft;
   const float textX = textLeft + textWidth / 2;
   GameObject& title = scene.create("Name", &card);
-  title.add<RectTransform>().at({0.5f, 0.5f}, {textX, 215}, {textWidth, 110});
+  title.add<RectTransform>().at({0.5f, 0.5f}, {textX, 248}, {textWidth, 90});
   makeLabel(scene, title, c.title, 80, Color{1, 0.96f, 0.86f, 1}, true);
   GameObject& how = scene.create("How to play", &card);
-  how.add<RectTransform>().at({0.5f, 0.5f}, {textX, 20}, {textWidth, 260});
-  makeLabel(scene, how, c.howToPlay, 38, Color{0.9f, 0.93f, 1, 0.95f});
-  makeButton(scene, card, "Play", {textX, -210}, {360, 120}, c.colour, open).setName(c.control);
+  how.add<RectTransform>().at({0.5f, 0.5f}, {textX, 28}, {textWidth, 340});
+  makeLabel(scene, how, c.howToPlay, 36, Color{0.9f, 0.93f, 1, 0.95f});
+  makeButton(scene, card, "Play", {textX, -228}, {360, 116}, c.colour, open).setName(c.control);
   return card;
 }
 
@@ -130,7 +130,8 @@ void buildLauncherScene(Scene& scene) {
                     Color{0.22f, 0.6f, 0.45f, 1}, {0, -370}});
 
   GameObject& hint = scene.create("Keys", &screen);
-  hint.add<RectTransform>().at({0.5f, 0}, {0, 110}, {1000, 60});
+  // Wider than the portrait screen, so the one line never wraps where the text has a floor size.
+  hint.add<RectTransform>().at({0.5f, 0}, {0, 110}, {2000, 60});
   makeLabel(scene, hint, "Esc in a game comes back here; Esc here quits", 34, Color{0.9f, 0.93f, 1, 0.75f});
 }
 
