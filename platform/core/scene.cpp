@@ -47,6 +47,8 @@ GameObject& Scene::make(std::string name, GameObject* parent, bool isTemplate) {
   if (parent) {
     o.transform_.parent_ = ObjectRef(parent);
     parent->transform_.children_.push_back(ObjectRef(&o));
+    // Made under an object already being destroyed: it goes with it and never starts.
+    o.destroying_ = parent->destroying_;
   }
   return o;
 }

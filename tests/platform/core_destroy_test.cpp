@@ -120,6 +120,19 @@ TEST_F(BlockOnGround, ADestroyedObjectIsNotPutBackByChangingIt) {
   EXPECT_EQ(world().stats().bodies, 0);
 }
 
+TEST_F(BlockOnGround, ACopyMadeUnderAnObjectBeingDestroyedGoesWithIt) {
+  GameObject& tower = scene.create("tower");
+  loop.runFrame();
+  scene.destroy(&tower);
+  GameObject& late = scene.instantiate(*blockTemplate, {0, 0.25f, 0}, Quat(1, 0, 0, 0), &tower);
+  const ObjectRef lateRef(&late);
+  EXPECT_TRUE(late.isBeingDestroyed());
+  EXPECT_TRUE(world().overlapSphere({0, 0.25f, 0}, 0.1f).empty()) << "it never enters physics";
+  loop.runFrame();
+  EXPECT_TRUE(lateRef.gone());
+  EXPECT_TRUE(scene.objects() == std::vector<GameObject*>{ground});
+}
+
 // --- sequences and timers ---
 
 struct Fader : BehaviourOf<Fader> {
