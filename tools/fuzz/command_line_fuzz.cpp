@@ -1,8 +1,9 @@
 // fuzz-links: platform
 // fuzz-sources: app/app_options.cpp
 // Arguments and TEETERGLIDE_* variables come from whoever starts the program.
-// Parsing must never crash and must either succeed or say what was wrong, and
-// every value it accepts must be one the setting allows.
+// Parsing must never crash and must either succeed or say what was wrong in a
+// short message free of control characters, and every value it accepts must
+// be one the setting allows.
 //
 // The input is split at zero bytes: the words before the first empty word are
 // the arguments, the rest are environment entries (a prefix is added to the
@@ -42,6 +43,15 @@ void checkRanges(const tg::Settings& s) {
   within(s.blockRestitution, 0, 1, "blockRestitution");
 }
 
+// Messages go to a terminal: short, and no control character (escape sequences) in them.
+void checkMessage(const std::string& message, const char* where) {
+  if (message.empty()) fault("a refusal without a reason:", where);
+  if (message.size() > 600) fault("a message of", std::to_string(message.size()) + " bytes (" + where + ")");
+  for (unsigned char c : message) {
+    if (c < 0x20 || c == 0x7f) fault("a control character in a message:", where);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -75,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   auto options = tg::parseAppOptions(static_cast<int>(args.size()), argv.data(), error);
   if (!options) {
-    if (error.empty()) fault("a refused command line without a reason");
+    checkMessage(error, "command line");
     return 0;
   }
   if (options->frames < -1) fault("a negative frame count was accepted");
@@ -86,14 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   tg::Settings settings;
   for (const std::string& problem : tg::applyEnvironment(settings, envp.data())) {
-    if (problem.empty()) fault("an empty complaint about the environment");
+    checkMessage(problem, "environment");
   }
   checkRanges(settings);
   for (const auto& [name, value] : options->settings) {
     std::string why;
-    if (!tg::applySetting(settings, name, value, &why) && why.empty()) {
-      fault("a refused setting without a reason:", name);
-    }
+    if (!tg::applySetting(settings, name, value, &why)) checkMessage(why, "--set");
   }
   checkRanges(settings);
   return 0;
