@@ -132,7 +132,7 @@ void buildLauncherScene(Scene& scene) {
   GameObject& hint = scene.create("Keys", &screen);
   // Wider than the portrait screen, so the one line never wraps where the text has a floor size.
   hint.add<RectTransform>().at({0.5f, 0}, {0, 110}, {2000, 60});
-  makeLabel(scene, hint, "Esc in a game comes back here; Esc here quits", 34, Color{0.9f, 0.93f, 1, 0.75f});
+  makeLabel(scene, hint, "Esc steps back out of a game; Esc here quits", 34, Color{0.9f, 0.93f, 1, 0.75f});
 }
 
 }  // namespace tg

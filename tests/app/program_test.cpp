@@ -47,6 +47,12 @@ TEST(Program, HeadlessNeedsNoDisplay) {
   EXPECT_EQ(r.exitCode, 0) << r.errorOutput;
 }
 
+TEST(Program, AStillNeedsAHeadlessRun) {
+  const auto r = runProgram({}, {"--still", "x.png"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.errorOutput.find("--headless"), std::string::npos) << r.errorOutput;
+}
+
 TEST(Program, VersionIsAnswered) {
   const auto r = runProgram({"sh", "-c", "\"$0\" --version >&2"}, {});
   EXPECT_EQ(r.exitCode, 0) << r.errorOutput;
