@@ -36,6 +36,8 @@ struct Options {
   int seeds = 5;
   bool layer = true, direct = true;
   bool verbose = false;
+  std::vector<float> reaches{0.5f, 1.3f};
+  int firstSeed = 0;
 };
 
 std::unique_ptr<TowerSim> makeTower(const Options& o, bool direct, int floors) {
@@ -225,11 +227,11 @@ void drag(const Options& o) {
   std::printf("sim    floors | reach | cost %%: median / max | drift of the others: median / max | after release"
               " | stood\n");
   for (bool direct : sims(o))
-    for (float reach : {0.5f, 1.3f})
+    for (float reach : o.reaches)
       for (int floors : o.floors) {
         std::vector<double> cost, drift, after;
         int stood = 0;
-        for (int seed = 0; seed < seeds; ++seed) {
+        for (int seed = o.firstSeed; seed < o.firstSeed + seeds; ++seed) {
           auto t = makeTower(o, direct, floors);
           Rules rules(*t, floors);
           t->runGameSeconds(2);
@@ -246,6 +248,8 @@ void drag(const Options& o) {
           const double p0 = t->physicsSeconds(), g0 = t->gameSeconds();
           double moved = 0;
           float worst = 0;
+          int framesAwake = 0, wakes = 0, frames = 0;
+          bool wasAwake = false;
           auto othersDrift = [&] {
             float m = 0;
             for (int i = 0; i < t->count(); ++i)
@@ -262,6 +266,11 @@ void drag(const Options& o) {
             t->setPosition(pick, p);
             t->setVelocity(pick, {0, 0, 0});
             t->frame();
+            const bool awakeNow = t->awakeCount() > 1;
+            ++frames;
+            framesAwake += awakeNow ? 1 : 0;
+            wakes += awakeNow && !wasAwake ? 1 : 0;
+            wasAwake = awakeNow;
             if (t->gameSeconds() - g0 > 5) worst = std::max(worst, othersDrift());
           }
           cost.push_back(costPercent(*t, p0, g0));
@@ -270,8 +279,10 @@ void drag(const Options& o) {
             int far = 0;
             for (int i = 0; i < t->count(); ++i)
               if (i != pick && glm::length(t->position(i) - before[size_t(i)]) > 0.02f) ++far;
-            std::printf("  seed %d: floor %d place %d, cost %.2f, drift %.4f, %d blocks moved > 0.02\n", seed,
-                        t->info(pick).floor, t->info(pick).place, cost.back(), drift.back(), far);
+            std::printf("  seed %d: floor %d place %d, cost %.2f, drift %.4f, %d blocks moved > 0.02; the others awake"
+                        " in %.0f %% of frames, woken %d times\n",
+                        seed, t->info(pick).floor, t->info(pick).place, cost.back(), drift.back(), far,
+                        100.0 * framesAwake / std::max(frames, 1), wakes);
           }
           t->hold(pick, false);
           t->runGameSeconds(5);
@@ -469,6 +480,8 @@ int main(int argc, char** argv) {
     else if (a == "--layer") o.direct = false;
     else if (a == "--no-hold") o.tower.useHold = false;
     else if (a == "--verbose") o.verbose = true;
+    else if (a == "--reach") o.reaches = {float(std::atof(next()))};
+    else if (a == "--first-seed") o.firstSeed = std::max(0, std::atoi(next()));
     else if (a == "--only") o.only = next();
     else floors.push_back(std::atoi(a.c_str()));
   }

@@ -6,7 +6,8 @@
 // the tower, as a game would have to. Both are driven through one interface so that every protocol runs on both.
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -24,6 +25,13 @@ namespace tg::bench {
 
 inline constexpr double kTimeScale = 3.5;
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// CPU time of this thread: the machine is shared, so wall time would count others' work.
+inline double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 struct TowerOptions {
   PhysicsSettings physics;
@@ -118,9 +126,8 @@ class LayerTower final : public TowerSim {
     loop_ = std::make_unique<FrameLoop>(scene_, clock_, input_, fl);
     loop_->setUseOverlay(false);
     loop_->phaseObserver = [this](FramePhase p) {
-      const auto now = std::chrono::steady_clock::now();
-      if (p == FramePhase::Physics) start_ = now;
-      if (p == FramePhase::Pointer) seconds_ += std::chrono::duration<double>(now - start_).count();
+      if (p == FramePhase::Physics) start_ = threadSeconds();
+      if (p == FramePhase::Pointer) seconds_ += threadSeconds() - start_;
     };
   }
   const char* name() const override { return "layer"; }
@@ -166,8 +173,7 @@ class LayerTower final : public TowerSim {
   std::unique_ptr<FrameLoop> loop_;
   DemoTower tower_;
   std::vector<GameObject*> blocks_;
-  std::chrono::steady_clock::time_point start_;
-  double seconds_ = 0;
+  double start_ = 0, seconds_ = 0;
 };
 
 // The same tower in a plain Bullet world: fixed 0.02 s ticks of four 0.005 s sub-steps.
@@ -200,7 +206,7 @@ class DirectTower final : public TowerSim {
   }
   const char* name() const override { return "bullet"; }
   void frame() override {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = threadSeconds();
     gDeactivationTime = sleepAfter_;  // process-wide in Bullet; our layer sets its own
     game_ += kFrameSeconds * kTimeScale;
     acc_ += kFrameSeconds * kTimeScale;
@@ -208,7 +214,7 @@ class DirectTower final : public TowerSim {
       for (int i = 0; i < 4; ++i) world_->stepSimulation(0.005f, 0, 0.005f);
       acc_ -= 0.02;
     }
-    seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds_ += threadSeconds() - t0;
   }
   double gameSeconds() const override { return game_; }
   int count() const override { return int(bodies_.size()); }

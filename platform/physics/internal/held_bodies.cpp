@@ -87,14 +87,25 @@ void BulletScene::freezeResting() {
     if (isHeld(*e)) e->heldPartners = partnersOf(*e, settings_.touchingDistanceUnits);
 }
 
-// A partner is lost when none of its points is left within the distance at which a contact
-// ends, and a new one counts once it overlaps, so a neighbour hovering at the edge of
-// touching (a hair's gap along a floor) does not thaw the tower again and again.
+// A partner is lost once the bounds of the two boxes, widened by the distance at which a
+// contact ends, no longer meet: the tower's blocks stand square, so their bounds are their
+// shapes, and unlike contact points the bounds do not come and go while a block slides
+// over a support a hair lower than the others. A new partner counts once it overlaps, so a
+// neighbour hovering at the edge of touching does not thaw the tower again and again.
 bool BulletScene::heldContactsChanged(const Entry& e) const {
-  const std::vector<uint32_t> kept =
-      partnersOf(e, std::max(settings_.keepTouchingDistanceUnits, settings_.touchingDistanceUnits));
-  for (uint32_t p : e.heldPartners)
-    if (!std::binary_search(kept.begin(), kept.end(), p)) return true;
+  const btScalar keep = btScalar(std::max(settings_.keepTouchingDistanceUnits, settings_.touchingDistanceUnits));
+  btVector3 lo, hi;
+  e.rb->getCollisionShape()->getAabb(e.rb->getWorldTransform(), lo, hi);
+  lo -= btVector3(keep, keep, keep);
+  hi += btVector3(keep, keep, keep);
+  for (uint32_t p : e.heldPartners) {
+    const Entry* o = bySerial_.count(p) ? bySerial_.at(p) : nullptr;
+    if (!o || !o->rb || !o->key.touches) return true;
+    btVector3 olo, ohi;
+    o->rb->getCollisionShape()->getAabb(o->rb->getWorldTransform(), olo, ohi);
+    for (int axis = 0; axis < 3; ++axis)
+      if (ohi[axis] < lo[axis] || olo[axis] > hi[axis]) return true;
+  }
   for (uint32_t p : partnersOf(e, 0))
     if (!std::binary_search(e.heldPartners.begin(), e.heldPartners.end(), p)) return true;
   return false;
