@@ -10,6 +10,7 @@
 #include "core.h"
 #include "game_controller.h"
 #include "interface_controller.h"
+#include "physics/rigid_body.h"
 #include "preference_keys.h"
 #include "rewarded_requester.h"
 #include "store/preference_store.h"
@@ -62,6 +63,16 @@ void interfaceController::playDenied() {
   if (gameController* g = gc.get()) g->audioClickDenied();
 }
 
+namespace {
+// A tower just built stands exactly at rest: its bodies start asleep, so the frame after a
+// rebuild does not simulate 78 new bodies settling (they wake as soon as anything moves).
+void restNewTower(gameController& g) {
+  for (const ObjectRef& ref : g.allBlocks)
+    if (GameObject* b = ref.get())
+      if (RigidBody* body = b->get<RigidBody>()) body->sleep();
+}
+}  // namespace
+
 void interfaceController::applyDesign() {
   gameController* g = gc.get();
   if (!g) return;
@@ -69,6 +80,7 @@ void interfaceController::applyDesign() {
     return curDesignIndex_ >= 0 && curDesignIndex_ < int32_t(list.size()) ? list[size_t(curDesignIndex_)] : nullptr;
   };
   g->RefreshInitialScene(at(blocksMatF1), at(blocksMatF2), at(blocksMatF3));
+  restNewTower(*g);
 }
 
 void interfaceController::showPlayAloneState() {
@@ -146,6 +158,7 @@ void interfaceController::ShowConfigPanel() {
     if (g->useAds) Core::HideBanner();
     if (GameObject* advice = g->unstableAdvice.get()) advice->setActive(false);
     g->RefreshInitialScene(nullptr, nullptr, nullptr);
+    restNewTower(*g);
   }
 }
 

@@ -169,3 +169,25 @@ TEST_F(BlockHandling, AMatchThatEndsDropsTheHeldBlockAndALaterReleasePaysNothing
 
 }  // namespace
 }  // namespace tg
+
+namespace tg {
+namespace {
+
+TEST_F(BlockHandling, APickUpReleasedWithoutMovingIsStillInTheTower) {
+  open();
+  startMatch();
+  GameObject* block = pullableBlock();
+  ASSERT_TRUE(block);
+  auto* bc = block->get<blockController>();
+  script_.at(now() + 0.01, fingerEvent(InputEvent::Kind::FingerDown, 1, screenOf(block->transform().position())));
+  seconds(0.7);
+  ASSERT_TRUE(bc->pickedUp);
+  releaseFinger();
+  seconds(0.3);
+  EXPECT_FALSE(bc->falling) << "a block lying in the tower touches its neighbours";
+  EXPECT_EQ(coins(), 0);
+  EXPECT_GT(bc->touchedObjects(), 0);
+}
+
+}  // namespace
+}  // namespace tg

@@ -1,0 +1,192 @@
+// The real windowed program under a virtual X display, played with real X input events
+// (xdotool): the tower game opens, a match starts from the setup screen, the mouse pulls a
+// block out of the tower, and the stored coins grow by the turn's 2. Where to press and
+// drag is worked out on the same scene run headless at the window's size. Skipped when
+// Xvfb or xdotool is not installed.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "store/sqlite_preference_store.h"
+#include "tower_play_fixture.h"
+
+namespace tg {
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+bool onPath(const char* program) {
+  const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// A private display: Xvfb picks a free number and writes it to a pipe.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      if (FILE* quiet = std::fopen("/dev/null", "w")) dup2(fileno(quiet), STDERR_FILENO);  // its probing chatter
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// Runs a shell command with the display set; returns its output.
+std::string run(const std::string& display, const std::string& command) {
+  const std::string full = "DISPLAY=" + display + " " + command + " 2>/dev/null";
+  std::string out;
+  if (FILE* p = popen(full.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+class WindowDrag : public TowerPlay {
+ protected:
+  void SetUp() override {
+    if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (!onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    dataDir_ = std::filesystem::temp_directory_path() / ("tg-window-drag-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
+  }
+  void TearDown() override {
+    if (program_ > 0) {
+      kill(program_, SIGKILL);
+      waitpid(program_, nullptr, 0);
+    }
+    TowerPlay::TearDown();
+    std::filesystem::remove_all(dataDir_);
+  }
+  int storedCoins() {
+    StoreSettings s;
+    s.directory = dataDir_;
+    auto opened = SqlitePreferenceStore::open(s);
+    return opened.store ? opened.store->getInt(keys::kCoins) : -1;
+  }
+  void seed() {
+    StoreSettings s;
+    s.directory = dataDir_;
+    auto opened = SqlitePreferenceStore::open(s);
+    ASSERT_TRUE(opened.store) << opened.error;
+    opened.store->setInt(keys::kTutorialDone, 1);
+    opened.store->setInt(keys::kCoins, 10);
+  }
+  void launch(const std::string& display) {
+    program_ = fork();
+    if (program_ == 0) {
+      unsetenv("SDL_VIDEODRIVER");
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+      const std::string dir = dataDir_.string();
+      const std::string w = "windowWidthPixels=" + std::to_string(kWidth);
+      const std::string h = "windowHeightPixels=" + std::to_string(kHeight);
+      execl(TG_BINARY, TG_BINARY, "--game", "tower", "--data-dir", dir.c_str(), "--seed", "3", "--set", w.c_str(), "--set",
+            h.c_str(), "--set", "sandboxFillPercent=0", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  bool exitedWithin(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(program_, &status, WNOHANG) == program_) {
+        program_ = -1;
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // X coordinates inside the window (y from the top).
+  static std::string at(Vec2 screen) {
+    return std::to_string(int(screen.x + 0.5f)) + " " + std::to_string(int(float(kHeight) - screen.y + 0.5f));
+  }
+
+  std::filesystem::path dataDir_;
+  pid_t program_ = -1;
+};
+
+TEST_F(WindowDrag, TheMousePullsABlockOutAndTheCoinsGrowByTwo) {
+  // The same scene headless, at the window's size, tells where everything is.
+  open(kWidth, kHeight);
+  const Vec2 alone = centreOf("Play alone");
+  const Vec2 start = centreOf("Start");
+  startMatch();
+  seconds(2);
+  GameObject* block = pullableBlock(8);
+  ASSERT_TRUE(block);
+  const Vec3 from = block->transform().position();
+  const float depth = camera()->worldToScreen(from, scene().screenSize()).z;
+  const Vec3 out = outward(*block);
+  std::vector<Vec2> path;
+  for (int i = 0; i <= 24; ++i) path.push_back(dragPointFor(from + out * (4.8f * float(i) / 24), depth));
+
+  seed();
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "the virtual display did not start";
+  launch(display.name());
+  const std::string window = run(display.name(), "timeout 30 xdotool search --sync --name 'Teeter'");
+  ASSERT_FALSE(window.empty()) << "the window never appeared";
+  const std::string id = window.substr(0, window.find('\n'));
+  const std::string xdo = "xdotool ";
+  auto mouse = [&](const std::string& what) { run(display.name(), xdo + what); };
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // the first frames, the tower built
+
+  mouse("mousemove --window " + id + " " + at(alone) + " click 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  mouse("mousemove --window " + id + " " + at(start) + " click 1");
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // the camera settles at its height
+
+  mouse("mousemove --window " + id + " " + at(path.front()) + " mousedown 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the hold: picked up
+  for (const Vec2& p : path) {
+    mouse("mousemove --window " + id + " " + at(p));
+    std::this_thread::sleep_for(std::chrono::milliseconds(70));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  mouse("mouseup 1");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+
+  kill(program_, SIGTERM);  // a quit request, as closing the window
+  ASSERT_TRUE(exitedWithin(15)) << "the program did not quit";
+  EXPECT_EQ(storedCoins(), 12) << "the turn paid its 2 coins";
+}
+
+}  // namespace
+}  // namespace tg
