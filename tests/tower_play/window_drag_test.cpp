@@ -18,8 +18,9 @@
 namespace tg {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
+// Small, so that software drawing keeps up on a loaded machine.
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
 
 bool onPath(const char* program) {
   const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
@@ -92,11 +93,22 @@ class WindowDrag : public TowerPlay {
     TowerPlay::TearDown();
     std::filesystem::remove_all(dataDir_);
   }
-  int storedCoins() {
+  int storedInt(std::string_view key, bool* present = nullptr) {
     StoreSettings s;
     s.directory = dataDir_;
     auto opened = SqlitePreferenceStore::open(s);
-    return opened.store ? opened.store->getInt(keys::kCoins) : -1;
+    if (present) *present = opened.store && opened.store->hasKey(key);
+    return opened.store ? opened.store->getInt(key) : -1;
+  }
+  // Waits until `done` holds, looking every half second; false after `seconds`.
+  template <class F>
+  static bool waitFor(F done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return done();
   }
   void seed() {
     StoreSettings s;
@@ -166,26 +178,34 @@ TEST_F(WindowDrag, TheMousePullsABlockOutAndTheCoinsGrowByTwo) {
   const std::string id = window.substr(0, window.find('\n'));
   const std::string xdo = "xdotool ";
   auto mouse = [&](const std::string& what) { run(display.name(), xdo + what); };
-  std::this_thread::sleep_for(std::chrono::seconds(2));  // the first frames, the tower built
+  // Generous waits: under a loaded machine the software-drawn frames come slowly, and game
+  // time then runs slower than real time (a frame counts at most 0.1 s). The match
+  // controller's first frame writes the first-start preferences: the setup screen is up.
+  ASSERT_TRUE(waitFor([&] {
+    bool present = false;
+    storedInt(keys::kInstallDate, &present);
+    return present;
+  }, 90)) << "the tower scene never started";
+  std::this_thread::sleep_for(std::chrono::seconds(1));
 
   mouse("mousemove --window " + id + " " + at(alone) + " click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   mouse("mousemove --window " + id + " " + at(start) + " click 1");
-  std::this_thread::sleep_for(std::chrono::seconds(3));  // the camera settles at its height
+  std::this_thread::sleep_for(std::chrono::seconds(5));  // the camera settles at its height
 
   mouse("mousemove --window " + id + " " + at(path.front()) + " mousedown 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the hold: picked up
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));  // the hold: picked up
   for (const Vec2& p : path) {
     mouse("mousemove --window " + id + " " + at(p));
-    std::this_thread::sleep_for(std::chrono::milliseconds(70));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
   mouse("mouseup 1");
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_TRUE(waitFor([&] { return storedInt(keys::kCoins) == 12; }, 20)) << "the turn paid its 2 coins";
 
   kill(program_, SIGTERM);  // a quit request, as closing the window
-  ASSERT_TRUE(exitedWithin(15)) << "the program did not quit";
-  EXPECT_EQ(storedCoins(), 12) << "the turn paid its 2 coins";
+  ASSERT_TRUE(exitedWithin(20)) << "the program did not quit";
+  EXPECT_EQ(storedInt(keys::kCoins), 12);
 }
 
 }  // namespace
