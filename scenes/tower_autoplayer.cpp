@@ -68,6 +68,7 @@ Sequence TowerAutoplayer::pull(uint64_t serial) {
   blockController* bc = block->get<blockController>();
   bc->pickedUp = true;
   bc->setFacesColor(bc->draggingColor);
+  if (RigidBody* body = block->get<RigidBody>()) body->setHeld(true);
   const Vec3 start = block->transform().position();
   const Vec3 along = block->transform().right();
   const float giveUp = 4 * block->transform().localScale().x;
@@ -93,6 +94,7 @@ Sequence TowerAutoplayer::pull(uint64_t serial) {
     co_await waitFrame();
   }
   bc->pickedUp = false;
+  if (RigidBody* body = block->get<RigidBody>()) body->setHeld(false);
   bc->setFacesColor(bc->dropableColor);
   bc->fallingWrong = true;
   scene().sequences().start(graceAfterRelease(Ref<blockController>(bc), 3.0 * double(g->gameSpeed)), block->id());

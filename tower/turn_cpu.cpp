@@ -22,10 +22,13 @@ bool standing(const GameObject& o) {
   return bc && !bc->falling && !bc->pickedUp && !o.isBeingDestroyed();
 }
 
+// Carried as a hand carries a block: the platform then keeps the resting tower still
+// around it while it slides.
 void setLifted(GameObject& block, bool lifted) {
   if (RigidBody* body = block.get<RigidBody>()) {
     body->setUseGravity(!lifted);
     body->setFreezeRotation(lifted);
+    body->setHeld(lifted);
   }
 }
 
@@ -96,10 +99,14 @@ Sequence gameController::TurnCPU(uint64_t serial) {
     if (glm::distance(block->transform().position(), start) > giveUpDistance) break;
     block->transform().setPosition(block->transform().position() +
                                    block->transform().right() * float(time().frameSeconds) * discardSpeedCPU);
+    if (RigidBody* body = block->get<RigidBody>()) body->setVelocity({0, 0, 0});
     co_await waitFrame();
   }
 
-  if (RigidBody* body = block->get<RigidBody>()) body->setFreezeRotation(false);
+  if (RigidBody* body = block->get<RigidBody>()) {
+    body->setHeld(false);
+    body->setFreezeRotation(false);
+  }
   bc->setFacesColor(bc->dropableColor);
   if (RigidBody* body = block->get<RigidBody>()) body->setUseGravity(true);
   TurnFinished(true);

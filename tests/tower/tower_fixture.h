@@ -101,6 +101,7 @@ class TowerRigTest : public ::testing::Test {
   bool dragOut(GameObject* b, double maxRealSeconds = 4) {
     blockController& bc = bcOf(b);
     bc.pickedUp = true;
+    b->get<RigidBody>()->setHeld(true);
     const Vec3 start = b->transform().position();
     const Vec3 along = b->transform().right();
     float travelled = 0;
@@ -114,6 +115,7 @@ class TowerRigTest : public ::testing::Test {
         },
         maxRealSeconds);
     bc.pickedUp = false;
+    b->get<RigidBody>()->setHeld(false);
     return freed;
   }
   // What a release of a free block does: the turn is finished, the block falls out of the
