@@ -28,7 +28,7 @@ Picture rasterizeText(const TextRequest& request);
 // Labels are never drawn smaller than this many pixels: a share of the screen's short side,
 // and never below an absolute floor, so small text stays readable in small or wide windows.
 inline constexpr float kMinimumTextPixels = 13;
-inline constexpr float kMinimumTextShortSideFraction = 0.024f;
+inline constexpr float kMinimumTextShortSideFraction = 0.02f;
 float minimumTextPixels(Vec2 screenPixels);
 // The drawable-pixel font size of a label on a screen of `screenPixels` (at least
 // minimumTextPixels).

@@ -139,9 +139,9 @@ TEST_P(MinimumTextSize, SmallTextIsRaisedToTheScreensMinimum) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MinimumTextSize,
                          ::testing::Values(ScreenCase{"SmallPhone320x480", {320, 480}, 24, 13},
-                                           ScreenCase{"Portrait720x1280", {720, 1280}, 20, 17},
-                                           ScreenCase{"Landscape1280x720", {1280, 720}, 30, 17},
-                                           ScreenCase{"Reference1080x1920", {1080, 1920}, 20, 25}),
+                                           ScreenCase{"Portrait720x1280", {720, 1280}, 20, 14},
+                                           ScreenCase{"Landscape1280x720", {1280, 720}, 30, 14},
+                                           ScreenCase{"Reference1080x1920", {1080, 1920}, 20, 21}),
                          [](const ::testing::TestParamInfo<ScreenCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
