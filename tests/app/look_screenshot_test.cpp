@@ -6,7 +6,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -89,6 +93,14 @@ class LookOnScreen : public ::testing::Test {
   void SetUp() override {
     if (!test::xvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed: no virtual display to open the window on";
   }
+  // A failing run keeps its pictures for a look.
+  void TearDown() override {
+    if (!HasFailure()) return;
+    const std::string kept = std::filesystem::temp_directory_path() / ("tg-look-failure-" + std::to_string(getpid()));
+    std::error_code ec;
+    std::filesystem::copy(dir.path(), kept, std::filesystem::copy_options::recursive, ec);
+    std::printf("pictures kept in %s\n", kept.c_str());
+  }
   // The paused demo in the default 540 x 960 window: nothing moves, so two runs differ only
   // by what the test changes. Bevels are off so a block's outline is the silhouette alone.
   Shot shoot(const std::string& name, std::vector<std::string> extra, const std::string& alongside = "", int frames = 30) {
@@ -122,6 +134,7 @@ TEST_F(LookOnScreen, BlockEdgesAreAntiAliasedAndAHeldButtonChanges) {
 
   const float smoothShare = shareOfEdgeRowsWithIntermediateShades(smooth);
   const float hardShare = shareOfEdgeRowsWithIntermediateShades(hard);
+  std::printf("edge rows with intermediate shades: %.2f multisampled, %.2f single-sampled\n", smoothShare, hardShare);
   EXPECT_GT(smoothShare, 0.55f) << "multisampled block edges blend into what is behind them";
   EXPECT_LT(hardShare, 0.35f) << "the measure finds few blends without multisampling (texture detail only)";
   EXPECT_GT(smoothShare, hardShare + 0.25f);
@@ -130,7 +143,7 @@ TEST_F(LookOnScreen, BlockEdgesAreAntiAliasedAndAHeldButtonChanges) {
   // Inside the button (150 x 55 pixels at rest), clear of its edges that move when it shrinks.
   const float resting = meanBrightness(smooth, 45, 72, 155, 108);
   const float held = meanBrightness(hard, 45, 72, 155, 108);
-  EXPECT_LT(held, resting * 0.9f) << "a held button is drawn darker";
+  EXPECT_LT(held, resting * 0.9f) << "a held button is drawn darker (" << held << " held, " << resting << " resting)";
   // Elsewhere in the panel nothing changed.
   EXPECT_NEAR(meanBrightness(hard, 300, 150, 500, 175), meanBrightness(smooth, 300, 150, 500, 175), 0.02f);
 }
