@@ -24,6 +24,7 @@ struct Rgba {
 // interpolation is perspective-correct.
 struct Projected {
   Vec4 clip;
+  Vec3 world{0, 0, 0};
   Vec3 normal;
   Vec2 uv;
   Rgba colour;
@@ -79,21 +80,20 @@ void blendOver(Rgba& dst, const Rgba& src) {
   dst.b = src.b * a + dst.b * (1 - a);
 }
 
-void drawBackground(Canvas& canvas, const RenderFrame& frame) {
+// What is behind everything at pixel (x, y): the background picture, else the camera's colour.
+Rgba behind(const Canvas& canvas, const RenderFrame& frame, int x, int y) {
   const BackgroundImage* image = frame.backgroundImage;
-  for (int y = 0; y < canvas.height(); ++y) {
-    // Pictures have their rows from the top, and the screen shows row 0 at its top.
-    const float v = (float(y) + 0.5f) / float(canvas.height());
-    for (int x = 0; x < canvas.width(); ++x) {
-      Rgba c{frame.background.r, frame.background.g, frame.background.b, 1};
-      if (image && image->picture()) {
-        const Rgba t = sample(*image->picture(), {(float(x) + 0.5f) / float(canvas.width()), v});
-        const Color tint = image->color();
-        c = Rgba{t.r * tint.r, t.g * tint.g, t.b * tint.b, 1};
-      }
-      canvas.at(x, y) = c;
-    }
-  }
+  if (!image || !image->picture()) return Rgba{frame.background.r, frame.background.g, frame.background.b, 1};
+  // Pictures have their rows from the top, and the screen shows row 0 at its top.
+  const Rgba t = sample(*image->picture(), {(float(x) + 0.5f) / float(canvas.width()),
+                                            (float(y) + 0.5f) / float(canvas.height())});
+  const Color tint = image->color();
+  return Rgba{t.r * tint.r, t.g * tint.g, t.b * tint.b, 1};
+}
+
+void drawBackground(Canvas& canvas, const RenderFrame& frame) {
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) canvas.at(x, y) = behind(canvas, frame, x, y);
 }
 
 // Clips a polygon to the part in front of the near plane (z >= -w in clip space).
@@ -109,6 +109,7 @@ std::vector<Projected> clipNear(const std::vector<Projected>& in) {
       const float t = distance(a) / (distance(a) - distance(b));
       Projected p;
       p.clip = a.clip + (b.clip - a.clip) * t;
+      p.world = a.world + (b.world - a.world) * t;
       p.normal = a.normal + (b.normal - a.normal) * t;
       p.uv = a.uv + (b.uv - a.uv) * t;
       p.colour = Rgba{a.colour.r + (b.colour.r - a.colour.r) * t, a.colour.g + (b.colour.g - a.colour.g) * t,
@@ -121,6 +122,7 @@ std::vector<Projected> clipNear(const std::vector<Projected>& in) {
 }
 
 struct Shader {
+  const RenderFrame* frame = nullptr;
   const FrameLight* light = nullptr;
   const Material* material = nullptr;  // null: vertex colours (effects)
   bool writeDepth = true;
@@ -137,10 +139,13 @@ struct Shader {
     const float len = glm::length(normal);
     const Vec3 n = len > 1e-6f ? normal / len : Vec3(0, 1, 0);
     const float direct = std::max(glm::dot(n, -light->direction), 0.0f);
-    const float sky = 0.65f + (1.1f - 0.65f) * (n.y * 0.5f + 0.5f);
-    const float lr = light->ambient.r * sky + light->color.r * light->intensity * direct;
-    const float lg = light->ambient.g * sky + light->color.g * light->intensity * direct;
-    const float lb = light->ambient.b * sky + light->color.b * light->intensity * direct;
+    // Sky light from above, the ground's bounce from below.
+    const float up = n.y * 0.5f + 0.5f;
+    const Color& sky = light->ambient;
+    const Color& ground = light->groundAmbient;
+    const float lr = ground.r + (sky.r - ground.r) * up + light->color.r * light->intensity * direct;
+    const float lg = ground.g + (sky.g - ground.g) * up + light->color.g * light->intensity * direct;
+    const float lb = ground.b + (sky.b - ground.b) * up + light->color.b * light->intensity * direct;
     return Rgba{base.r * lr, base.g * lg, base.b * lb, base.a};
   }
 };
@@ -177,11 +182,23 @@ void fillTriangle(Canvas& canvas, const Projected& p0, const Projected& p1, cons
       const float a = q0 / q, b = q1 / q, c = q2 / q;
       const Vec3 normal = p0.normal * a + p1.normal * b + p2.normal * c;
       const Vec2 uv = p0.uv * a + p1.uv * b + p2.uv * c;
+      const Vec3 world = p0.world * a + p1.world * b + p2.world * c;
       const Rgba vc{p0.colour.r * a + p1.colour.r * b + p2.colour.r * c,
                     p0.colour.g * a + p1.colour.g * b + p2.colour.g * c,
                     p0.colour.b * a + p1.colour.b * b + p2.colour.b * c,
                     p0.colour.a * a + p1.colour.a * b + p2.colour.a * c};
-      const Rgba colour = shader.shade(normal, uv, vc);
+      Rgba colour = shader.shade(normal, uv, vc);
+      const FrameFog& fog = shader.frame->fog;
+      if (shader.material && fog.enabled && fog.endUnits > fog.startUnits) {
+        // Distant surfaces fade into what is behind them, as in the window.
+        const float d = glm::distance(world, shader.frame->cameraPosition);
+        const float t = std::clamp((d - fog.startUnits) / (fog.endUnits - fog.startUnits), 0.0f, 1.0f);
+        const float f = t * t * (3 - 2 * t);
+        const Rgba back = behind(canvas, *shader.frame, x, y);
+        colour.r += (back.r - colour.r) * f;
+        colour.g += (back.g - colour.g) * f;
+        colour.b += (back.b - colour.b) * f;
+      }
       if (shader.blend) {
         blendOver(canvas.at(x, y), colour);
       } else {
@@ -208,12 +225,13 @@ void drawItem(Canvas& canvas, const RenderFrame& frame, const DrawItem& item, bo
   const MeshGeometry& g = geometry(item.mesh);
   const Mat4 toClip = frame.viewProjection * item.world;
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
-  Shader shader{&frame.light, item.material, !blend, blend};
+  Shader shader{&frame, &frame.light, item.material, !blend, blend};
   std::vector<Projected> triangle(3);
   for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
     for (size_t k = 0; k < 3; ++k) {
       const MeshVertex& v = g.vertices[g.indices[i + k]];
       triangle[k].clip = toClip * Vec4(v.position[0], v.position[1], v.position[2], 1);
+      triangle[k].world = Vec3(item.world * Vec4(v.position[0], v.position[1], v.position[2], 1));
       triangle[k].normal = normalMatrix * Vec3(v.normal[0], v.normal[1], v.normal[2]);
       triangle[k].uv = Vec2(v.uv[0], v.uv[1]);
     }
@@ -222,12 +240,13 @@ void drawItem(Canvas& canvas, const RenderFrame& frame, const DrawItem& item, bo
 }
 
 void drawEffects(Canvas& canvas, const RenderFrame& frame) {
-  Shader shader{&frame.light, nullptr, false, true};
+  Shader shader{&frame, &frame.light, nullptr, false, true};
   std::vector<Projected> triangle(3);
   for (size_t i = 0; i + 2 < frame.effects.size(); i += 3) {
     for (size_t k = 0; k < 3; ++k) {
       const EffectVertex& v = frame.effects[i + k];
       triangle[k].clip = frame.viewProjection * Vec4(v.position, 1);
+      triangle[k].world = v.position;
       triangle[k].colour = Rgba{v.color.r, v.color.g, v.color.b, v.color.a};
     }
     drawPolygon(canvas, triangle, shader);

@@ -1,7 +1,7 @@
 #pragma once
 // A still of a scene's 3-D content drawn on the CPU: the background, the meshes lit the way
-// the window's renderer lights them (sun and sky ambient, no shadows), trails and bursts, but
-// not the interface. It needs no window or OpenGL, so a headless run can make one (the
+// the window's renderer lights them (sun, sky and ground ambient, distance fog; no shadows and
+// no bevelled edges), trails and bursts, but not the interface. It needs no window or OpenGL, so a headless run can make one (the
 // launcher's pictures of the games come from it).
 #include "core/image_data.h"
 
