@@ -78,8 +78,8 @@ TEST(Program, EscInAGameOpensTheLauncherAndEscThereQuits) {
   // The first Esc leaves the game for the launcher: the window stays. The second quits, long
   // before the frame that would write the screenshot.
   const std::string keys =
-      "w=$(timeout 20 xdotool search --sync --onlyvisible --name 'Teeter' | head -n 1) && sleep 0.5 && "
-      "xdotool key --window \"$w\" Escape && sleep 1 && "
+      "w=$(timeout 20 xdotool search --sync --onlyvisible --name 'Teeter' | head -n 1) && sleep 1 && "
+      "xdotool key --window \"$w\" Escape && sleep 2 && "
       "(xdotool search --onlyvisible --name 'Teeter' >/dev/null && echo open > '" + mark + "'); "
       "xdotool key --window \"$w\" Escape";
   const auto r = test::runTeeterglideUnderXvfbBeside(
