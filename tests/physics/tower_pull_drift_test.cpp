@@ -1,6 +1,7 @@
 // Pulls as the computer opponent makes them leave the rest of the 18-floor tower where it
 // stood, and the tower asleep again soon after each re-spawn; a block held by the hand
-// and moved within the tower leaves the tower asleep and in place.
+// and moved within the tower leaves the tower asleep and in place, yet anything else still
+// moves it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -72,6 +73,12 @@ TEST(TowerHeldBlock, MovedWithinTheTowerLeavesTheRestAsleepAndInPlace) {
   for (auto& [b, p] : before)
     if (b != &held) worst = std::max(worst, glm::length(b->transform().position() - p));
   EXPECT_LT(worst, 0.01f);
+  // Anything else that touches the world wakes the tower, held block or not.
+  GameObject& top = f.top();
+  const Vec3 topBefore = top.transform().position();
+  top.get<RigidBody>()->addImpulse({0, 3, 0});
+  f.test().frames(3);
+  EXPECT_GT(top.transform().position().y, topBefore.y + 0.05f) << "the top block was thrown up";
   rb->setHeld(false);
   f.test().frames(2);
   EXPECT_GT(f.test().world().stats().awakeBodies, 1) << "the release wakes what it touches";

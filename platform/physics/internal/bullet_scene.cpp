@@ -172,6 +172,7 @@ void BulletScene::removeFromWorld(Entry& e) {
 }
 
 void BulletScene::rebuild(Entry& e, GameObject& o, const ShapeKey& key) {
+  thaw();  // a frozen body must not be remade without its mass
   btVector3 linear(0, 0, 0), angular(0, 0, 0);
   const bool hadMotion = e.rb && e.dynamic() && key.kind == BodyKind::Dynamic;
   if (hadMotion) {

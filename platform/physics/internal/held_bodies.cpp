@@ -7,6 +7,7 @@
 // anything else changes the world. A frozen body keeps its contact points and the
 // impulses it rested with, so it wakes without a jolt.
 #include <algorithm>
+#include <cmath>
 
 #include "core/game_object.h"
 #include "physics/internal/bullet_scene.h"
