@@ -127,8 +127,9 @@ TEST_F(LookOnScreen, BlockEdgesAreAntiAliasedAndAHeldButtonChanges) {
   const bool canPress = std::system("command -v xdotool >/dev/null 2>&1") == 0;
   const std::string press =
       "w=$(timeout 20 xdotool search --sync --onlyvisible --name 'Teeter' | head -n 1) && "
-      "xdotool mousemove --window \"$w\" 100 90 && xdotool mousedown 1";
-  // 150 frames: about five seconds, room for a slow start before the press lands.
+      "xdotool mousemove --window \"$w\" 100 90 && sleep 1 && xdotool mousedown 1";
+  // The window shows before the first frame runs, and input that comes before it is dropped:
+  // the press waits a second. 150 frames are about five seconds.
   const Shot hard = shoot("single-sampled", {"--set", "antiAliasingSamples=0"}, canPress ? press : "", 150);
   ASSERT_EQ(hard.width, 540);
 
