@@ -35,7 +35,12 @@ void buildOptionsPanel(Scene& scene, GameObject& root, interfaceController& ui) 
   GameObject& panel = dimmedCard(scene, root, "panelOptions", {860, 1080});
   GameObject& card = *panel.findChild("panelOptions card");
   ui.panelOptions = ObjectRef(&panel);
-  makeText(scene, card, "Paused", {0.5f, 0.5f}, {0, 430}, {700, 120}, 84, Style::text, true);
+  makeText(scene, card, "Paused", {0.5f, 0.5f}, {0, 440}, {700, 120}, 84, Style::text, true);
+  makeBox(scene, card, "Coin", {0.5f, 0.5f}, {-70, 340}, {76, 76}, Color{1, 1, 1, 1}, coinIcon());
+  GameObject& coins = makeText(scene, card, "0", {0.5f, 0.5f}, {70, 340}, {200, 90}, 58, Style::gold, true);
+  coins.setName("Options coins");
+  coins.get<Label>()->setAlignment(TextAlign::Left);
+  ui.coinsLbl = coins.get<Label>();
 
   GameObject& sfx = button(scene, card, root, "", {-190, 190}, {230, 230}, Style::quiet,
                            [](interfaceController& c) { c.VolumeControl(std::string(keys::kSoundEffects)); }, 40,

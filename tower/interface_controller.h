@@ -39,6 +39,9 @@ class interfaceController : public BehaviourOf<interfaceController> {
   static constexpr double kCountStartGameSeconds = 1.0;  // wait before the floor count
   static constexpr double kCountStepGameSeconds = 0.8;   // wait after each counted floor
   static constexpr double kRewardPollRealSeconds = 0.5;
+  // Field of view of the resting camera behind the setup and finish screens, and of a match.
+  static constexpr float kRestingFieldOfViewDegrees = 70;
+  static constexpr float kPlayFieldOfViewDegrees = 60;
 
   Ref<gameController> gc;  // found at creation by the tag "GameController"
   Ref<Label> floorsReached;  // game screen: "FLOORS: n"

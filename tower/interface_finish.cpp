@@ -1,4 +1,5 @@
 // The finish screen: the result lines, the interstitial, and the floor coins counted in.
+#include "core/camera.h"
 #include "core/game_object.h"
 #include "core/platform_services.h"
 #include "core/scene.h"
@@ -17,6 +18,8 @@ void interfaceController::ShowFinishPanel() {
   if (!g) return;
   if (Core::AllowInterstitial(0) && g->useAds) MediationAds::ShowPreloadedInterstitial();
   showOnly(panelFinish);
+  // The resting view behind the finish screen takes in the whole tower, as on setup.
+  if (Camera* cam = Camera::main(scene())) cam->setFieldOfView(kRestingFieldOfViewDegrees);
   if (GameObject* advice = g->unstableAdvice.get()) advice->setActive(false);
   const int32_t floors = g->floorsReached - Core::Config.initFloors;
   const int32_t turns = g->blocksDiscard;

@@ -21,10 +21,6 @@ namespace tg {
 namespace {
 constexpr Vec3 kSetupCameraPosition{-13, 0, -13};
 constexpr Vec3 kSetupCameraEuler{15, 45, 0};
-// The resting view takes in the whole default tower above the setup card; a match starts
-// from the playing view.
-constexpr float kSetupFieldOfViewDegrees = 70;
-constexpr float kPlayFieldOfViewDegrees = 60;
 }  // namespace
 
 void interfaceController::onCreated() {
@@ -151,7 +147,7 @@ void interfaceController::ShowConfigPanel() {
   if (Camera* cam = Camera::main(scene())) {
     cam->transform().setPosition(kSetupCameraPosition);
     cam->transform().setEulerDegrees(kSetupCameraEuler);
-    cam->setFieldOfView(kSetupFieldOfViewDegrees);
+    cam->setFieldOfView(kRestingFieldOfViewDegrees);  // the whole default tower above the card
     if (camController* rig = cam->gameObject().get<camController>()) rig->SetOrbitSpeed(0);
   }
   if (g) {

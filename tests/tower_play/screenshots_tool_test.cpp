@@ -71,14 +71,13 @@ TEST_P(TowerScreenshots, SetupDragOptionsAndFinish) {
   seconds(0.2);
   shoot("drag-red");
   // On out of the tower: the block turns green.
-  const Vec3 start = block->transform().position();
-  const float depth = camera()->worldToScreen(start, scene().screenSize()).z;
   const Vec3 out = outward(*block);
   for (int i = 1; i <= 30; ++i) {
-    script_.at(now() + 0.04 * i, fingerEvent(InputEvent::Kind::FingerMove, 1, dragPointFor(start + out * (0.12f * float(i)), depth)));
+    const Vec3 to = dragStart_ + out * (1.2f + 0.12f * float(i));
+    script_.at(now() + 0.04 * i, fingerEvent(InputEvent::Kind::FingerMove, 1, dragPointFor(to, dragDepth_)));
   }
   seconds(1.4);
-  lastDragEnd_ = dragPointFor(start + out * 3.6f, depth);
+  lastDragEnd_ = dragPointFor(dragStart_ + out * 4.8f, dragDepth_);
   shoot("drag-green");
   releaseFinger();
   seconds(1.5);

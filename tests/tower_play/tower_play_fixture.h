@@ -137,6 +137,8 @@ class TowerPlay : public ::testing::Test {
       script_.at(t, finger == Input::kMouseFingerId ? mouse(K::MouseMove, p) : fingerEvent(K::FingerMove, finger, p));
     }
     lastDragEnd_ = dragPointFor(start + out * distance, depth);
+    dragStart_ = start;
+    dragDepth_ = depth;
     if (releaseAfter >= 0) {
       const double t = t0 + holdSeconds + moveSeconds + releaseAfter;
       script_.at(t, finger == Input::kMouseFingerId ? mouse(K::MouseUp, lastDragEnd_)
@@ -173,6 +175,8 @@ class TowerPlay : public ::testing::Test {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<FrameLoop> loop_;
   Vec2 lastDragEnd_{0, 0};
+  Vec3 dragStart_{0, 0, 0};  // where the last pressAndDrag picked its block up
+  float dragDepth_ = 0;      // and that block's depth then, which the drag keeps
 };
 
 }  // namespace tg
