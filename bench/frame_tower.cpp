@@ -1,0 +1,192 @@
+// One headless frame of the tower game (behaviours, physics, the camera rig, building what is
+// drawn), at 10 and 26 floors, with the tower at rest and while the player drags a block
+// half out of it, for docs/PERFORMANCE.md:
+//   bench/bench_frame_tower [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "block_controller.h"
+#include "core.h"
+#include "core/camera.h"
+#include "core/frame_clock.h"
+#include "core/frame_loop.h"
+#include "core/input_source.h"
+#include "core/overlay.h"
+#include "core/platform_services.h"
+#include "game_controller.h"
+#include "mediation_ads.h"
+#include "preference_keys.h"
+#include "render/headless_renderer.h"
+#include "store/memory_preference_store.h"
+#include "sys/link_opener.h"
+#include "sys/random.h"
+#include "sys/reachability.h"
+#include "sys/settings.h"
+#include "sys/utc_clock.h"
+#include "tower_scene.h"
+#include "ui/rect_transform.h"
+
+namespace tg {
+namespace {
+
+struct BenchPlatform {
+  MemoryPreferenceStore store;
+  UtcClock utc;
+  Random random{1};
+  RecordingLinkOpener links;
+  FixedReachability reach;
+  Settings settings;
+  BenchPlatform() { platform() = PlatformServices{&store, &utc, &random, &links, &reach, &settings}; }
+  ~BenchPlatform() { platform() = PlatformServices{}; }
+};
+
+// Events handed in by the bench before each frame.
+class PushedInput final : public InputSource {
+ public:
+  std::vector<InputEvent> pending;
+  std::vector<InputEvent> poll(double) override { return std::exchange(pending, {}); }
+};
+
+InputEvent finger(InputEvent::Kind kind, Vec2 at) {
+  InputEvent e;
+  e.kind = kind;
+  e.id = 1;
+  e.position = at;
+  return e;
+}
+
+struct TowerWorld {
+  explicit TowerWorld(int floors) {
+    resetOverlayScene();
+    Core::resetForTests();
+    MediationAds::resetForTests();
+    Core::Config = gameConfig{};
+    services.store.setInt(keys::kTutorialDone, 1);
+    scene = std::make_unique<Scene>(SceneSettings{"tower", 1080, 1920});
+    buildTowerScene(*scene);
+    scene->finishBuild();
+    loop = std::make_unique<FrameLoop>(*scene, clock, input);
+    loop->setUseOverlay(false);
+    loop->setRenderer(&renderer);
+    gc = scene->findByTag("GameController")->get<gameController>();
+    gc->useAds = false;
+    loop->runFrames(2);
+    // The setup screen's own controls, as a player sets the match up.
+    for (int i = 0; i < 40 && Core::Config.initFloors != floors; ++i)
+      tap(Core::Config.initFloors < floors ? "Floors plus" : "Floors minus");
+    // No computer's turn in the middle of the figures.
+    if (!Core::Config.playAlone) tap("Play alone");
+    tap("Start");
+    loop->runFrames(240);  // the camera settles at its height, the tower falls asleep
+  }
+  ~TowerWorld() {
+    loop.reset();
+    scene.reset();
+    Core::Config = gameConfig{};
+    resetOverlayScene();
+  }
+  bool playing() const { return gc->gameStatus == GameStatus::Playing; }
+  void tap(const char* name) {
+    GameObject* o = scene->findByName(name);
+    if (!o) return;
+    const ScreenRect r = o->get<RectTransform>()->screenRect(scene->screenSize());
+    const Vec2 at = (r.min + r.max) * 0.5f;
+    input.pending.push_back(finger(InputEvent::Kind::FingerDown, at));
+    loop->runFrames(3);
+    input.pending.push_back(finger(InputEvent::Kind::FingerUp, at));
+    loop->runFrames(5);
+  }
+  // The block nearest the camera on a low floor, which a player would reach for.
+  GameObject* pullableBlock() {
+    for (const ObjectRef& r : gc->allBlocks)
+      if (GameObject* b = r.get())
+        if (auto* bc = b->get<blockController>(); bc->floorIndex == 3 && bc->floorPos == 1) return b;
+    return nullptr;
+  }
+  Vec3 outward(const GameObject& block) const {
+    Vec3 d = block.transform().rotation() * Vec3{1, 0, 0};
+    d.y = 0;
+    d = glm::normalize(d);
+    return glm::dot(d, Vec3{1, 0, 1}) > 0 ? -d : d;
+  }
+  // The screen point that holds a dragged block at `world` (x and z), on its depth plane.
+  Vec2 dragPointFor(Vec3 world, float depth) const {
+    const Camera* camera = Camera::main(*scene);
+    const Transform& t = camera->transform();
+    const Vec3 f = t.forward();
+    const Vec3 c = t.position();
+    const float y = c.y + (depth - (world.x - c.x) * f.x - (world.z - c.z) * f.z) / f.y;
+    const Vec3 s = camera->worldToScreen({world.x, y, world.z}, scene->screenSize());
+    return {s.x, s.y};
+  }
+
+  BenchPlatform services;
+  std::unique_ptr<Scene> scene;
+  ManualFrameClock clock{1.0 / 60.0};
+  PushedInput input;
+  HeadlessRenderer renderer;
+  std::unique_ptr<FrameLoop> loop;
+  gameController* gc = nullptr;
+};
+
+// state.range(0): floors.
+void BM_TowerFrameAtRest(benchmark::State& state) {
+  TowerWorld w(int(state.range(0)));
+  if (!w.playing()) {
+    state.SkipWithError("the match did not start");
+    return;
+  }
+  const uint64_t stepsBefore = w.loop->physicsSteps();
+  long long frames = 0;
+  for (auto _ : state) {
+    w.loop->runFrame();
+    ++frames;
+  }
+  state.counters["blocks"] = double(w.gc->allBlocks.size());
+  state.counters["physics_ticks_per_frame"] = double(w.loop->physicsSteps() - stepsBefore) / double(std::max<long long>(frames, 1));
+}
+BENCHMARK(BM_TowerFrameAtRest)->Arg(10)->Arg(26)->Unit(benchmark::kMicrosecond);
+
+// The player holds a block of the fourth floor and slides it back and forth between a third
+// and most of its length out of the tower, a full swing every two seconds: the tower under it
+// is awake and the block keeps touching its neighbours.
+void BM_TowerFrameWhileDragging(benchmark::State& state) {
+  TowerWorld w(int(state.range(0)));
+  GameObject* block = w.pullableBlock();
+  if (!w.playing() || !block) {
+    state.SkipWithError("no match or no block to drag");
+    return;
+  }
+  const ObjectRef held = block;
+  const Camera* camera = Camera::main(*w.scene);
+  const Vec3 start = block->transform().position();
+  const float depth = camera->worldToScreen(start, w.scene->screenSize()).z;
+  const Vec3 out = w.outward(*block);
+  w.input.pending.push_back(finger(InputEvent::Kind::FingerDown, w.dragPointFor(start, depth)));
+  w.loop->runFrames(45);  // the hold that picks the block up
+  blockController* bc = block->get<blockController>();
+  const uint64_t stepsBefore = w.loop->physicsSteps();
+  long long frame = 0, heldFrames = 0;
+  for (auto _ : state) {
+    const float phase = float(frame % 120) / 120.0f;  // two seconds a swing
+    const float triangle = phase < 0.5f ? phase * 2 : 2 - phase * 2;
+    const float distance = 1.0f + 1.5f * triangle;
+    w.input.pending.push_back(finger(InputEvent::Kind::FingerMove, w.dragPointFor(start + out * distance, depth)));
+    w.loop->runFrame();
+    ++frame;
+    heldFrames += held && bc->pickedUp;
+  }
+  state.counters["held_share"] = double(heldFrames) / double(std::max<long long>(frame, 1));
+  state.counters["physics_ticks_per_frame"] = double(w.loop->physicsSteps() - stepsBefore) / double(std::max<long long>(frame, 1));
+  state.counters["blocks"] = double(w.gc->allBlocks.size());
+}
+BENCHMARK(BM_TowerFrameWhileDragging)->Arg(10)->Arg(26)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tg
+
+BENCHMARK_MAIN();
