@@ -5,6 +5,6 @@
 #include "scene_touch_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tg::fuzz::playOnScene("path", data, size, {tg::test::pathStaysConsistent()});
+  tg::fuzz::playOnScene("path", data, size, {tg::test::pathStaysConsistent()}, 30, 60);
   return 0;
 }

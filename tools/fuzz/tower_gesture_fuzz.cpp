@@ -6,6 +6,8 @@
 #include "scene_touch_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tg::fuzz::playOnScene("tower", data, size, {tg::test::towerStaysConsistent()});
+  // Few frames around the stream: the gestures act frame by frame, and the tower's physics
+  // is most of the cost of a frame.
+  tg::fuzz::playOnScene("tower", data, size, {tg::test::towerStaysConsistent()}, 5, 15);
   return 0;
 }
