@@ -72,9 +72,14 @@ void blockController::onPress() {
   const Input& in = input();
   if (const Touch* t = in.primaryTouch(); t && uiPointHits(scene(), t->position)) return;
   const bool computersTurn = g->player == 2 && !Core::Config.playAlone;
-  if (g->controlStatus != ControlStatus::Waiting || g->gameStatus != GameStatus::Playing || computersTurn ||
-      in.touchCount() > 1 || falling || pickedUp || !g->blockAllowed(&gameObject()) || !g->allowDrag)
+  if (g->controlStatus != ControlStatus::Waiting || g->gameStatus != GameStatus::Playing || in.touchCount() > 1 ||
+      falling || pickedUp)
     return;
+  if (computersTurn || !g->blockAllowed(&gameObject()) || !g->allowDrag) {
+    // A block of the two top floors, or a press while the computer plays: refused, audibly.
+    g->audioClickDenied();
+    return;
+  }
   if (!faceColoursKnown_) rememberFaceColours();
   touchStart_ = float(time().gameSeconds);
   pressAccepted_ = true;

@@ -1,4 +1,5 @@
 // A player's move on a block, on the real tower with real physics and scripted touches.
+#include "audio/audio_log.h"
 #include "tower_play_fixture.h"
 
 namespace tg {
@@ -187,6 +188,27 @@ TEST_F(BlockHandling, APickUpReleasedWithoutMovingIsStillInTheTower) {
   EXPECT_FALSE(bc->falling) << "a block lying in the tower touches its neighbours";
   EXPECT_EQ(coins(), 0);
   EXPECT_GT(bc->touchedObjects(), 0);
+}
+
+}  // namespace
+}  // namespace tg
+
+namespace tg {
+namespace {
+
+TEST_F(BlockHandling, ABlockOfTheTopFloorsIsRefusedWithTheDeniedSound) {
+  open();
+  startMatch();
+  GameObject* block = pullableBlock(11);
+  ASSERT_TRUE(block);
+  rig()->percentHeight = 0;  // up to the top of the tower
+  seconds(1.5);
+  AudioLog::instance().clear();
+  script_.tap(now() + 0.01, screenOf(block->transform().position()), 1, 0.8);
+  seconds(1.2);
+  EXPECT_FALSE(block->get<blockController>()->pickedUp);
+  EXPECT_EQ(AudioLog::instance().count("denied"), 1u);
+  EXPECT_EQ(gc()->selectedBlock.get(), nullptr);
 }
 
 }  // namespace

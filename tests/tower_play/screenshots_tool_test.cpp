@@ -63,6 +63,11 @@ TEST_P(TowerScreenshots, SetupDragOptionsAndFinish) {
   platform_.store().setInt(keys::kCoins, 120);
   frames(10);
   shoot("setup");
+  tap("Design next");
+  tap("Design next");
+  shoot("shop");
+  tap("Design previous");
+  tap("Design previous");
   startMatch();
   seconds(1.5);
   GameObject* block = pullableBlock(8);
@@ -88,6 +93,9 @@ TEST_P(TowerScreenshots, SetupDragOptionsAndFinish) {
   gc()->GameOver();  // as if the tower had fallen
   seconds(2.5);
   shoot("finish");
+  platform_.store().setInt(keys::kTutorialDone, 0);  // as on a first start
+  tap("Play again");
+  shoot("tutorial");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TowerScreenshots, ::testing::Values(std::pair{720, 1280}, std::pair{1280, 720}),
