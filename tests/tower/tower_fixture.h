@@ -57,7 +57,7 @@ class TowerRigTest : public ::testing::Test {
   // (the tower is built in the first frame, the blocks start in the second).
   void build(gameConfig config = {}, TowerRigSettings settings = {}) {
     Core::Config = config;
-    settings.useAds = false;
+    settings.useAds = useAds;
     rig = buildTowerRig(*scene_, settings);
     gc = rig.controller;
     scene_->finishBuild();
@@ -135,6 +135,7 @@ class TowerRigTest : public ::testing::Test {
   }
 
   bool useOverlay = false;  // run the process-wide overlay scene after each frame
+  bool useAds = false;      // the controller starts the installed ad networks
   ScopedTestPlatform platform_;
   std::unique_ptr<Scene> scene_ = std::make_unique<Scene>(SceneSettings{"tower-test", 1080, 1920});
   ManualFrameClock clock_{1.0 / 60.0};
