@@ -39,6 +39,10 @@ bool gameController::FingerTouchingUI(Vec2 position) const {
 }
 
 void gameController::Controls() {
+  // A desktop window can be resized at any time: the slide thresholds follow its size.
+  const Vec2 screen = scene().screenSize();
+  screenPercentX = screen.x / 100;
+  screenPercentY = screen.y / 100;
   const std::vector<Touch>& touches = input().touches();
   Camera* camera = nullptr;
   camController* rig = cameraRig(scene(), camera);
