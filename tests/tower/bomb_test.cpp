@@ -55,6 +55,17 @@ TEST_F(Bomb, TheBlastThrowsTheTowerAbout) {
   EXPECT_GT(gc->currentInstability(), 5.0f) << "blocks within the reach were pushed";
 }
 
+TEST_F(Bomb, BlocksItThrowsToTheGroundEndTheMatch) {
+  startMatch(gameMode::Boom);
+  gc->expMinPower = 3;  // a blast that brings the tower down
+  gc->expMaxPower = 6;
+  frames(10);
+  gc->explodeOn = float(gameTime() + 0.5);
+  ASSERT_TRUE(until([&] { return gc->explodeOn == -1; }, 1));
+  EXPECT_EQ(gc->gameStatus, GameStatus::Playing) << "the blast itself ends nothing";
+  EXPECT_TRUE(until([&] { return gc->gameStatus == GameStatus::Finished; }, 3)) << "the ground does";
+}
+
 TEST_F(Bomb, HeldWhileAFullScreenAdIsUp) {
   useOverlay = true;
   startMatch(gameMode::Boom);
