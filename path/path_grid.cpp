@@ -56,7 +56,7 @@ void PathGrid::markDone(int32_t x, int32_t z) {
 std::vector<std::string> PathGrid::rows() const {
   std::vector<std::string> out(size_t(sizeZ_), std::string(size_t(sizeX_), ' '));
   for (const POS& p : cells_) {
-    char c = p.done ? '.' : p.filled ? '#' : ' ';
+    char c = p.done ? '.' : '#';  // undecided cells are built as walls
     if (p.done && p.x == 1 && p.z == 1) c = 'S';
     out[size_t(p.z)][size_t(p.x)] = c;
   }
@@ -72,7 +72,7 @@ PathGrid PathGrid::fromRows(const std::vector<std::string>& rows) {
     const std::string& line = rows[size_t(p.z)];
     const char c = size_t(p.x) < line.size() ? line[size_t(p.x)] : '#';
     p.done = c == '.' || c == 'S';
-    p.filled = !p.done && c != ' ';
+    p.filled = !p.done;
   }
   return g;
 }

@@ -35,9 +35,10 @@ class PathGrid {
   void markDone(int32_t x, int32_t z);
 
   // The grid as text, one line per z from 0 up, one character per x from 0 up: '#' wall,
-  // '.' path cell, 'S' the start cell (1, 1), ' ' undecided.
+  // '.' path cell, 'S' the start cell (1, 1), '#' anything else (undecided cells are built as
+  // walls).
   std::vector<std::string> rows() const;
-  // The grid such text describes (lines of equal length; any other character is a wall).
+  // The grid such text describes ('.' and 'S' path, anything else wall; lines of equal length).
   static PathGrid fromRows(const std::vector<std::string>& rows);
 
   int pathCount() const;

@@ -1,0 +1,91 @@
+// The headless autoplay command: N levels in a row through the real swipe path, one grid and
+// one result line each, the store's level advancing, and the same seed giving the same output.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/run_program.h"
+#include "path_grid.h"
+#include "path_rules.h"
+#include "preference_keys.h"
+#include "store/sqlite_preference_store.h"
+
+namespace tg {
+namespace {
+
+struct AutoplayOutput {
+  int exitCode = -1;
+  std::string out;
+};
+
+AutoplayOutput autoplay(const std::string& dataDir, int levels, int seed) {
+  const std::string cmd = std::string("'") + TG_BINARY + "' --headless --game path --autoplay --levels " +
+                          std::to_string(levels) + " --seed " + std::to_string(seed) + " --data-dir '" + dataDir +
+                          "' 2>/dev/null </dev/null";
+  AutoplayOutput r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+int32_t storedInt(const std::string& dataDir, std::string_view key) {
+  StoreSettings s;
+  s.directory = dataDir;
+  StoreOpenResult opened = SqlitePreferenceStore::open(s);
+  return opened.store ? opened.store->getInt(key) : -999;
+}
+
+TEST(PathAutoplay, PlaysLevelsInARowAndRepeatsWithTheSameSeed) {
+  test::TempDirectory dir;
+  constexpr int kLevels = 10;
+  const AutoplayOutput a = autoplay(dir.path() + "/a", kLevels, 42);
+  ASSERT_EQ(a.exitCode, 0) << a.out;
+  const std::regex result(R"(level (\d+)  (\d+) x (\d+)  path (\d+)  runs (\d+)  moves (\d+)  points (\d+))");
+  std::istringstream lines(a.out);
+  std::string line;
+  std::vector<std::string> grid;
+  int levelsSeen = 0;
+  int32_t pointsSum = 0;
+  while (std::getline(lines, line)) {
+    std::smatch m;
+    if (!std::regex_match(line, m, result)) {
+      grid.push_back(line);
+      continue;
+    }
+    ++levelsSeen;
+    const int level = std::stoi(m[1]), width = std::stoi(m[2]), depth = std::stoi(m[3]), path = std::stoi(m[4]);
+    EXPECT_EQ(level, levelsSeen);
+    ASSERT_EQ(int(grid.size()), depth) << "one line per z";
+    const PathGrid g = PathGrid::fromRows(grid);
+    EXPECT_EQ(g.sizeX(), width) << "one character per x";
+    EXPECT_EQ(grid[1][1], 'S');
+    EXPECT_EQ(g.pathCount(), path);
+    for (const std::string& row : grid) EXPECT_EQ(row.find_first_not_of("#.S"), std::string::npos) << row;
+    EXPECT_GE(std::stoi(m[5]), 1);
+    EXPECT_EQ(std::stoi(m[7]), levelPoints(path, level));
+    pointsSum += std::stoi(m[7]);
+    grid.clear();
+  }
+  EXPECT_EQ(levelsSeen, kLevels);
+  EXPECT_EQ(storedInt(dir.path() + "/a", keys::kLevel), kLevels) << "the last level played is the current one";
+  EXPECT_EQ(storedInt(dir.path() + "/a", keys::kPoints), pointsSum);
+
+  const AutoplayOutput b = autoplay(dir.path() + "/b", kLevels, 42);
+  EXPECT_EQ(b.out, a.out) << "same seed, same play";
+  const AutoplayOutput c = autoplay(dir.path() + "/c", kLevels, 43);
+  EXPECT_NE(c.out, a.out);
+}
+
+}  // namespace
+}  // namespace tg
