@@ -98,8 +98,17 @@ TEST(PathWindowKeys, ASeededLevelSolvedWithTheArrowKeysIsStored) {
       "(sleep 90; kill -TERM $program) & dog=$!; "  // a watchdog, should the script fail half way
       "w=$(timeout 30 xdotool search --sync --onlyvisible --name 'Teeter' | head -n 1) && "
       "xdotool windowfocus --sync \"$w\"; sleep 1; ";
-  for (Direction d : moves)
-    script += std::string("xdotool keydown ") + keyFor(d) + "; sleep 0.15; xdotool keyup " + keyFor(d) + "; sleep 0.85; ";
+  // Each key is held long enough to be seen in a slow frame (a second request in the same
+  // direction finds the wall), then the slide is given its time, doubled for a loaded machine.
+  const PathGrid grid = PathGrid::fromRows(level.grid);
+  POS at{1, 1};
+  for (Direction d : moves) {
+    const SlideResult slide = slideFrom(grid, at, d);
+    at = slide.stop;
+    const double wait = 0.4 + 2.5 * double(slide.passed.size()) / 14.0;
+    script += std::string("xdotool keydown ") + keyFor(d) + "; sleep 0.3; xdotool keyup " + keyFor(d) + "; sleep " +
+              std::to_string(wait) + "; ";
+  }
   script += "sleep 1; xdotool mousemove --window \"$w\" " + std::to_string(bx) + " " + std::to_string(by) +
             " click 1; sleep 1.5; kill -TERM $program; kill $dog";
   const auto r = test::runTeeterglideUnderXvfbBeside(
