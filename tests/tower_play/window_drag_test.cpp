@@ -125,6 +125,11 @@ class WindowDrag : public TowerPlay {
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       setenv("DISPLAY", display.c_str(), 1);
       setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+      // The X, D-Bus and Mesa libraries keep a few allocations to the end, which a
+      // leak-checking build would blame on the program; its leaks are checked headless.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      const std::string options = (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
+      setenv("ASAN_OPTIONS", options.c_str(), 1);
       const std::string dir = dataDir_.string();
       const std::string w = "windowWidthPixels=" + std::to_string(kWidth);
       const std::string h = "windowHeightPixels=" + std::to_string(kHeight);
