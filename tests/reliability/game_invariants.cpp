@@ -47,8 +47,8 @@ FrameCheck storedValuesStayValid(const PreferenceStore& store) {
   };
 }
 
-FrameCheck towerStaysConsistent() {
-  return [](Scene& scene) -> std::string {
+FrameCheck towerStaysConsistent(long long* applied) {
+  return [applied](Scene& scene) -> std::string {
     if (const interfaceController* ui = findComponent<interfaceController>(scene)) {
       const int panels = shown(ui->panelJuego) + shown(ui->panelConfig) + shown(ui->panelFinish) +
                          shown(ui->panelOptions);
@@ -71,6 +71,7 @@ FrameCheck towerStaysConsistent() {
       }
     }
     if (game) {
+      if (applied) ++*applied;
       for (size_t i = 0; i < game->allBlocks.size(); ++i) {
         const GameObject* block = game->allBlocks[i].get();
         if (!block) return "allBlocks[" + std::to_string(i) + "] is a destroyed block";
@@ -81,13 +82,14 @@ FrameCheck towerStaysConsistent() {
   };
 }
 
-FrameCheck pathStaysConsistent() {
-  return [](Scene& scene) -> std::string {
+FrameCheck pathStaysConsistent(long long* applied) {
+  return [applied](Scene& scene) -> std::string {
     const mapGenerator* generator = findComponent<mapGenerator>(scene);
     const controls* ball = findComponent<controls>(scene);
     if (!generator || !ball || generator->generating() || generator->allPos.empty()) return {};
     const GameObject* player = generator->player.get();
     if (!player || ball->sliding() || !ball->canMove || ball->WaitingMap) return {};
+    if (applied) ++*applied;
     const Vec3 at = player->transform().position();
     const float x = std::round(at.x);
     const float z = std::round(at.z);

@@ -37,15 +37,25 @@ TEST_P(Monkey, NothingBreaksWhateverThePlayerDoes) {
   run.stays = c.stays;
   run.frames = reliabilityLongMode() ? 100000 : c.shortFrames;
   run.seed = reliabilitySeed() + c.seedOffset;
+  long long towerFrames = 0, restingBallFrames = 0;
   const test::MonkeyReport report = test::runMonkey(
-      run, platform.settings(), {test::storedValuesStayValid(platform.store()), test::towerStaysConsistent(),
-                                             test::pathStaysConsistent()});
+      run, platform.settings(),
+      {test::storedValuesStayValid(platform.store()), test::towerStaysConsistent(&towerFrames),
+       test::pathStaysConsistent(&restingBallFrames)});
   EXPECT_EQ(report.failure, "") << "seed " << run.seed << ", fill " << report.fillPercent << " %";
   EXPECT_EQ(report.frames, run.frames);
   EXPECT_FALSE(report.controlsClicked.empty()) << "the monkey found no control to click";
-  std::printf("%s: %lld frames, %lld gestures, %zu controls clicked, %d scene changes, fill %d %%, slowest frame %.1f ms\n",
+  // The game's own checks must have had something to check.
+  if (c.home == std::string("tower")) {
+    EXPECT_GT(towerFrames, run.frames / 2);
+  }
+  if (c.home == std::string("path")) {
+    EXPECT_GT(restingBallFrames, 0);
+  }
+  std::printf("%s: %lld frames, %lld gestures, %zu controls clicked, %d scene changes, fill %d %%, slowest frame %.1f ms, "
+              "tower checked in %lld frames, a resting ball in %lld\n",
               c.name, report.frames, report.gestures, report.controlsClicked.size(), report.scenesLoaded,
-              report.fillPercent, report.slowestFrameSeconds * 1000);
+              report.fillPercent, report.slowestFrameSeconds * 1000, towerFrames, restingBallFrames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, Monkey,
