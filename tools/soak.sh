@@ -4,7 +4,7 @@
 # build checks for leaks (LeakSanitizer reports at exit and fails the run).
 #
 #   tools/soak.sh                 200 tower matches, 1,000 path levels, then the leak runs
-#   SOAK_MATCHES=20 SOAK_LEVELS=100 tools/soak.sh
+#   SOAK_MATCHES=20 SOAK_LEVELS=100 tools/soak.sh   (0 leaves that game out)
 #   SOAK_LEAK_MATCHES=10 SOAK_LEAK_LEVELS=50   size of the leak runs (0 skips them)
 #   SOAK_SEED=N                    the seed of both games (default 1)
 #
@@ -80,8 +80,8 @@ soak() {
     "$((middle / 1024)) MB at the middle, $((late / 1024)) MB at the end, peak $((peak / 1024)) MB: $verdict"
 }
 
-soak tower --matches "$matches" build/teeterglide release
-soak path --levels "$levels" build/teeterglide release
+[[ $matches -gt 0 ]] && soak tower --matches "$matches" build/teeterglide release
+[[ $levels -gt 0 ]] && soak path --levels "$levels" build/teeterglide release
 
 if [[ $leak_matches -gt 0 || $leak_levels -gt 0 ]]; then
   # The flags of the sanitizer build CI runs, in a folder of its own.
