@@ -150,3 +150,31 @@ INSTANTIATE_TEST_SUITE_P(Windows, SliderSizes,
 
 }  // namespace
 }  // namespace tg
+
+namespace tg {
+namespace {
+
+TEST_F(Gestures, OnADesktopTheWheelAndThePlusAndMinusKeysStepTheZoom) {
+  open();
+  startMatch();
+  camera()->setFieldOfView(60);
+  InputEvent wheel;
+  wheel.kind = InputEvent::Kind::MouseWheel;
+  wheel.position = {0, 1};  // one notch away from the player: closer
+  script_.at(now() + 0.01, wheel);
+  frames(3);
+  EXPECT_FLOAT_EQ(camera()->fieldOfViewDegrees, 55);
+  pressKey(Key::Minus);
+  pressKey(Key::Minus);
+  EXPECT_FLOAT_EQ(camera()->fieldOfViewDegrees, 65);
+  pressKey(Key::Plus);
+  EXPECT_FLOAT_EQ(camera()->fieldOfViewDegrees, 60);
+  tap("Zoom in");
+  EXPECT_FLOAT_EQ(camera()->fieldOfViewDegrees, 55) << "the on-screen control does the same";
+  tap("Options");
+  pressKey(Key::Plus);
+  EXPECT_FLOAT_EQ(camera()->fieldOfViewDegrees, 55) << "not while paused";
+}
+
+}  // namespace
+}  // namespace tg
