@@ -70,11 +70,14 @@ MonkeyReport runMonkey(const MonkeyRunSettings& run, Settings& settings, const s
   MonkeySettings monkeySettings;
   monkeySettings.screenPixels = screen;
   MonkeyInput monkey(draws.next(), monkeySettings);
+  std::vector<std::string> seen;
   monkey.targets = [&] {
     std::vector<MonkeyTarget> found;
     // While an ad screen holds the input, only its controls can be reached.
     if (!overlayCapturesInput()) addTargets(*scene, screen, found);
     addTargets(overlayScene(), screen, found);
+    for (const MonkeyTarget& t : found)
+      if (std::find(seen.begin(), seen.end(), t.name) == seen.end()) seen.push_back(t.name);
     return found;
   };
   HeadlessRenderer renderer;
@@ -121,6 +124,9 @@ MonkeyReport runMonkey(const MonkeyRunSettings& run, Settings& settings, const s
     }
   }
   report.controlsClicked = monkey.clickedControls();
+  for (const std::string& name : seen)
+    if (std::find(report.controlsClicked.begin(), report.controlsClicked.end(), name) == report.controlsClicked.end())
+      report.controlsNeverClicked.push_back(name);
   report.gestures = monkey.gestures();
   loop.reset();
   scene.reset();

@@ -31,6 +31,7 @@ struct MonkeyReport {
   int fillPercent = 0;
   long long gestures = 0;
   std::vector<std::string> controlsClicked;
+  std::vector<std::string> controlsNeverClicked;  // visible at some frame, never clicked
   std::vector<std::string> scenesSeen;
   double slowestFrameSeconds = 0;
   std::string failure;  // the first broken invariant, with its frame; "" when none

@@ -56,6 +56,9 @@ TEST_P(Monkey, NothingBreaksWhateverThePlayerDoes) {
               "tower checked in %lld frames, a resting ball in %lld\n",
               c.name, report.frames, report.gestures, report.controlsClicked.size(), report.scenesLoaded,
               report.fillPercent, report.slowestFrameSeconds * 1000, towerFrames, restingBallFrames);
+  std::string never;
+  for (const std::string& name : report.controlsNeverClicked) never += " " + name;
+  if (!never.empty()) std::printf("  seen, never clicked:%s\n", never.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, Monkey,
