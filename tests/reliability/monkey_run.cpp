@@ -46,7 +46,9 @@ MonkeyReport runMonkey(const MonkeyRunSettings& run, Settings& settings, const s
   Random draws(run.seed);
   report.fillPercent = draws.range(0, 101);
   settings.sandboxFillPercent = report.fillPercent;
-  settings.sandboxLoadDelaySeconds = draws.range(0.0f, 1.5f);
+  // The networks count in wall time and the monkey runs many frames a wall second: loads come
+  // back within a few frames.
+  settings.sandboxLoadDelaySeconds = draws.range(0.0f, 0.03f);
   settings.sandboxRewardedSeconds = draws.range(0.5f, 5.0f);
   settings.sandboxInterstitialCloseAfterSeconds = draws.range(0.2f, 2.0f);
   settings.sandboxRewardBeforeClose = draws.range(0, 2) == 0;
@@ -91,6 +93,11 @@ MonkeyReport runMonkey(const MonkeyRunSettings& run, Settings& settings, const s
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     report.slowestFrameSeconds = std::max(report.slowestFrameSeconds, took);
     report.frames = frame + 1;
+    if (overlayCapturesInput()) {
+      ++report.framesUnderAd;
+    } else if (!overlayScene().objects().empty()) {
+      ++report.framesWithBanner;
+    }
     if (took > run.longestFrameSeconds) {
       report.failure = "frame " + std::to_string(frame) + " in " + scene->name() + " took " +
                        std::to_string(took) + " s";

@@ -33,6 +33,8 @@ struct MonkeyReport {
   std::vector<std::string> controlsClicked;
   std::vector<std::string> controlsNeverClicked;  // visible at some frame, never clicked
   std::vector<std::string> scenesSeen;
+  long long framesUnderAd = 0;     // frames in which a full-screen ad held the input
+  long long framesWithBanner = 0;  // frames in which the overlay showed anything else
   double slowestFrameSeconds = 0;
   std::string failure;  // the first broken invariant, with its frame; "" when none
 };

@@ -53,9 +53,10 @@ TEST_P(Monkey, NothingBreaksWhateverThePlayerDoes) {
     EXPECT_GT(restingBallFrames, 0);
   }
   std::printf("%s: %lld frames, %lld gestures, %zu controls clicked, %d scene changes, fill %d %%, slowest frame %.1f ms, "
-              "tower checked in %lld frames, a resting ball in %lld\n",
+              "tower checked in %lld frames, a resting ball in %lld, under a full-screen ad %lld, overlay otherwise %lld\n",
               c.name, report.frames, report.gestures, report.controlsClicked.size(), report.scenesLoaded,
-              report.fillPercent, report.slowestFrameSeconds * 1000, towerFrames, restingBallFrames);
+              report.fillPercent, report.slowestFrameSeconds * 1000, towerFrames, restingBallFrames, report.framesUnderAd,
+              report.framesWithBanner);
   std::string never;
   for (const std::string& name : report.controlsNeverClicked) never += " " + name;
   if (!never.empty()) std::printf("  seen, never clicked:%s\n", never.c_str());
