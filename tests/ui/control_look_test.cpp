@@ -8,10 +8,13 @@
 #include <ostream>
 #include <string>
 
+#include "audio/audio_log.h"
 #include "core/input.h"
 #include "ui/control_look.h"
 #include "ui/effective_color.h"
 #include "ui/text_rasterizer.h"
+#include "ui/ui_elements.h"
+#include "ui_builders.h"
 #include "ui_scene_fixture.h"
 
 namespace tg::testing {
@@ -110,6 +113,22 @@ TEST_F(ControlLookFixture, TheMouseLightsUpTheButtonUnderItAndAStillMouseDrawsNo
   event(now() + 0.05, InputEvent::Kind::MouseMove, kOn, Input::kMouseFingerId);
   runSeconds(0.2);
   EXPECT_EQ(ui().hoveredControl(), nullptr);
+}
+
+TEST_F(ControlLookFixture, TheSharedButtonLookPlaysDeniedWhenALockedButtonIsPressed) {
+  GameObject& row = box("row", kOn, {1000, 300});
+  GameObject& locked = makeButton(scene, row, "Locked", {0, 0}, {300, 200}, Color{0.3f, 0.6f, 0.3f, 1});
+  locked.get<Button>()->setInteractable(false);
+  giveDeniedSound(locked);
+  const Image* image = locked.get<Image>();
+  EXPECT_GT(image->cornerRadius(), 0) << "the shared look is rounded";
+  EXPECT_GT(image->shadowDepth(), 0);
+  start();
+  const size_t before = AudioLog::instance().count("denied");
+  event(0.1, InputEvent::Kind::FingerDown, kOn);
+  event(0.2, InputEvent::Kind::FingerUp, kOn);
+  runSeconds(0.3);
+  EXPECT_EQ(AudioLog::instance().count("denied"), before + 1);
 }
 
 struct ScreenCase {
