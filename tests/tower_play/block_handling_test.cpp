@@ -213,3 +213,32 @@ TEST_F(BlockHandling, ABlockOfTheTopFloorsIsRefusedWithTheDeniedSound) {
 
 }  // namespace
 }  // namespace tg
+
+namespace tg {
+namespace {
+
+TEST_F(BlockHandling, AgainstTheComputerItTakesSeatTwosTurnAndGivesTheTurnBack) {
+  open();
+  tap("Start");  // one player, not alone: seat 2 is the computer
+  seconds(1.5);
+  ASSERT_EQ(Core::Config.players, 2);
+  GameObject* block = pullableBlock(8);
+  ASSERT_TRUE(block);
+  pressAndDrag(*block, 4.8f, 0.7, 1.5, 0.3);
+  seconds(0.5);
+  EXPECT_EQ(coins(), 2);
+  EXPECT_EQ(gc()->player, 2);
+  // While the computer plays, a press is refused.
+  GameObject* other = pullableBlock(5);
+  ASSERT_TRUE(other);
+  script_.tap(now() + 0.01, screenOf(other->transform().position()), 1, 0.8);
+  seconds(1);
+  EXPECT_FALSE(other->get<blockController>()->pickedUp && other->get<blockController>()->heldByPlayer());
+  for (int i = 0; i < 40 && gc()->player != 1; ++i) seconds(0.5);
+  EXPECT_EQ(gc()->player, 1) << "the computer's turn ended";
+  EXPECT_EQ(gc()->blocksDiscard, 2);
+  EXPECT_EQ(coins(), 2) << "the computer's turn pays nothing";
+}
+
+}  // namespace
+}  // namespace tg
