@@ -2,6 +2,7 @@
 // seat 2, from the first turn until a block reaches the ground; and the headless autoplay,
 // which prints the same lines for the same seed.
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -78,6 +79,26 @@ TEST(TowerAutoplay, OneLineAMatchAndTheSameLinesForTheSameSeed) {
                                                  "a block reached the ground\n")))
       << first;
   EXPECT_EQ(autoplay(kAutoplaySeed, request), first);
+  Core::resetForTests();
+}
+
+// A soak run over many matches, both modes and the height range: every match ends through the
+// ground, none at a limit. Long: only with TG_TOWER_SOAK=1.
+TEST(TowerAutoplay, SoakEveryMatchEndsOnTheGround) {
+  const char* soak = std::getenv("TG_TOWER_SOAK");
+  if (!soak || std::string(soak) != "1") GTEST_SKIP() << "set TG_TOWER_SOAK=1 for the soak run";
+  for (const char* mode : {"classic", "boom"})
+    for (int floors : {10, 18, 26}) {
+      AutoplayRequest request;
+      request.count = 8;
+      request.floors = floors;
+      request.mode = mode;
+      const std::string lines = autoplay(uint64_t(floors) * 31 + (mode[0] == 'b'), request);
+      int n = 0;
+      for (size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; ++at) ++n;
+      EXPECT_EQ(n, 8) << mode << " " << floors;
+      EXPECT_EQ(lines.find("limit"), std::string::npos) << mode << " " << floors << "\n" << lines;
+    }
   Core::resetForTests();
 }
 
