@@ -19,6 +19,13 @@ bool acceptsInput(const GameObject& o) {
 
 }  // namespace
 
+float cornerRadiusOf(const GameObject& element) {
+  const Image* image = element.get<Image>();
+  if (!image) return 0;
+  if (image->cornerRadius() >= 0) return image->cornerRadius();
+  return showsState(element) ? kControlCornerRadius : 0;
+}
+
 ControlStates controlStates(const UiSystem& ui, Vec2 screen) {
   ControlStates s;
   if (const GameObject* p = ui.pressedControl(); p && showsState(*p) && acceptsInput(*p)) {

@@ -30,5 +30,8 @@ struct ControlLook {
 ControlStates controlStates(const UiSystem& ui, Vec2 screenPixels);
 // The look of one element: that of the nearest button or toggle at or above it.
 ControlLook controlLook(const GameObject& element, const ControlStates& states);
+// The corner radius (reference pixels) an element's image is drawn with: its own when set,
+// else kControlCornerRadius on a button's or toggle's image and 0 elsewhere.
+float cornerRadiusOf(const GameObject& element);
 
 }  // namespace tg

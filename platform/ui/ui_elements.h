@@ -12,6 +12,8 @@
 
 namespace tg {
 
+inline constexpr float kControlCornerRadius = 20;  // reference pixels
+
 class UiGraphic : public Component {
  public:
   Color color() const { return color_; }
@@ -28,7 +30,9 @@ class UiGraphic : public Component {
 
 // A coloured rectangle, optionally showing a picture (with its alpha). Panels are images.
 // Its look: rounded corners, a soft shadow below it and a gloss (lighter at the top), all in
-// reference pixels and off by default.
+// reference pixels. Shadow and gloss are off by default; the corners are rounded by
+// kControlCornerRadius on a button's or toggle's own image and square elsewhere until a
+// radius is set.
 class Image : public Cloneable<Image, UiGraphic> {
  public:
   const Picture& picture() const { return picture_; }
@@ -36,7 +40,8 @@ class Image : public Cloneable<Image, UiGraphic> {
   // The picture's pixels were changed in place.
   void pictureChanged();
 
-  float cornerRadius() const { return cornerRadius_; }  // reference pixels
+  // Reference pixels; negative: not set (rounded on controls, square elsewhere).
+  float cornerRadius() const { return cornerRadius_; }
   void setCornerRadius(float referencePixels);
   float shadowDepth() const { return shadowDepth_; }  // how far the shadow falls below, reference pixels
   void setShadowDepth(float referencePixels);
@@ -45,7 +50,7 @@ class Image : public Cloneable<Image, UiGraphic> {
 
  private:
   Picture picture_;
-  float cornerRadius_ = 0;
+  float cornerRadius_ = -1;
   float shadowDepth_ = 0;
   float gloss_ = 0;
 };

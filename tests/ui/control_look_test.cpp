@@ -131,6 +131,18 @@ TEST_F(ControlLookFixture, TheSharedButtonLookPlaysDeniedWhenALockedButtonIsPres
   EXPECT_EQ(AudioLog::instance().count("denied"), before + 1);
 }
 
+TEST_F(ControlLookFixture, ControlsAreRoundedUnlessTheySaySoAndPlainImagesAreSquare) {
+  Button& b = button("ok", kOn, {300, 200});
+  GameObject& panel = box("panel", kOff, {300, 200});
+  panel.add<Image>();
+  EXPECT_EQ(cornerRadiusOf(b.gameObject()), kControlCornerRadius);
+  EXPECT_EQ(cornerRadiusOf(panel), 0);
+  b.gameObject().get<Image>()->setCornerRadius(0);
+  EXPECT_EQ(cornerRadiusOf(b.gameObject()), 0) << "an explicit square button stays square";
+  panel.get<Image>()->setCornerRadius(30);
+  EXPECT_EQ(cornerRadiusOf(panel), 30);
+}
+
 struct ScreenCase {
   const char* name;
   Vec2 screen;

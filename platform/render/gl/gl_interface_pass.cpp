@@ -54,7 +54,7 @@ void drawInterface(Scene& scene, Program& p, MeshBuffers& meshes, TextureCache& 
     if (const Image* img = o->get<Image>()) {
       const Color c = effectiveColor(*o);
       if (c.a > 0) {
-        const float radius = img->cornerRadius() * k * look.scale;
+        const float radius = cornerRadiusOf(*o) * k * look.scale;
         if (img->shadowDepth() > 0) {
           // A soft shadow under the element; a held button sinks towards it.
           const float depth = std::max(1.0f, img->shadowDepth() * k * (look.pressed ? 0.35f : 1.0f));
