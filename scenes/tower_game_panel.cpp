@@ -45,7 +45,7 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
   slider.track->setTag("avoidTouchscreen");
   heightController& height = slider.track->add<heightController>();
   height.cueTransform = ObjectRef(slider.cue);
-  slider.cue->get<RectTransform>()->anchoredPosition = {0, -500};  // the camera starts low on the tower
+  slider.cue->get<RectTransform>()->anchoredPosition = {0, 0};  // the camera starts half-way up the tower
   makeText(scene, panel, "Top", {1, 0.5f}, {-95, 600}, {160, 60}, 38, Style::soft, true);
   makeText(scene, panel, "Base", {1, 0.5f}, {-95, -540}, {160, 60}, 38, Style::soft, true);
 

@@ -34,6 +34,8 @@ GameObject& buildCamera(Scene& scene, Vec3 towerAxis) {
   camera.farClip = 400;
   camController& rig = cam.add<camController>();
   rig.rotationPivot = ObjectRef(&pivot);
+  // Half-way up: the whole default tower in the middle of the screen; the slider starts there.
+  rig.percentHeight = 0.5f;
   cam.add<towerDesktopZoom>();
   return cam;
 }
