@@ -13,6 +13,8 @@ void registerAllScenes(SceneRegistry& registry) {
   registry.add("launcher", buildLauncherScene);
   registry.add("tower", buildTowerScene);
   registry.add("path", buildPathScene);
+  registry.add("path-completed", buildPathCompletedScene);
+  registry.add("path-skins", buildPathSkinsScene);
   registry.add("demo", buildDemoScene);
   registry.add("demo-still", buildStillDemoScene);
   registry.add("demo-push", buildPushedDemoScene);

@@ -3,7 +3,9 @@
 
 namespace tg {
 
-// Every scene of the program: "launcher", "tower", "path", "demo", "demo-still" (the demo
+// Every scene of the program: "launcher", "tower", "path", "path-completed" and "path-skins"
+// (the path scene playing itself to its completion panel, and with its skins panel open),
+// "demo", "demo-still" (the demo
 // with its motion paused), "demo-push" (the demo pushed after a second) and "conventions" (a still picture of the world conventions).
 void registerAllScenes(SceneRegistry& registry);
 

@@ -19,7 +19,8 @@ void buildPathCompletionPanel(Scene& scene, mapGenerator& generator) {
 
   GameObject& card = scene.create("Completion card", &panel);
   card.add<RectTransform>().at({0.5f, 0.5f}, {0, 40}, {900, 980});
-  card.add<Image>().setColor(Color{0.98f, 0.97f, 0.94f, 0.97f});
+  card.add<Image>().setColor(Color{0.98f, 0.97f, 0.94f, 1});
+  stylePanel(card);
 
   GameObject& title = scene.create("Title", &card);
   title.add<RectTransform>().at({0.5f, 1}, {0, -120}, {860, 130});

@@ -22,7 +22,7 @@ void buildPathHud(Scene& scene, mapGenerator& generator, controls& input) {
   bar.add<RectTransform>().at({0.5f, 0}, {0, 270}, {1040, 150});
   const Ref<mapGenerator> g = &generator;
   const Ref<controls> c = &input;
-  const Color dark{0.1f, 0.12f, 0.16f, 0.82f};
+  const Color dark{0.13f, 0.15f, 0.2f, 1};
   const Vec2 size{196, 140};
   makePathButton(scene, bar, "Retry", "Retry", {0.5f, 0.5f}, {-416, 0}, size, dark, [g] {
     if (mapGenerator* m = g.get()) m->RepeatLevel();
@@ -35,6 +35,7 @@ void buildPathHud(Scene& scene, mapGenerator& generator, controls& input) {
                                       if (mapGenerator* m = g.get()) m->RequestRewarded(1);
                                     });
   generator.RequestSkipButton = &skip;
+  giveDeniedSound(skip);  // greyed while a video is asked for
   GameObject& sound = makePathButton(scene, bar, "Sound", "", {0.5f, 0.5f}, {208, 0}, size, dark, [c] {
     if (controls* x = c.get()) x->VolumeControl();
   });

@@ -83,8 +83,10 @@ void buildPathScene(Scene& scene) {
   GameObject& floor =
       makeTemplate(scene, "Floor", "floor", Mesh::Box, makeMaterial(Color{0.2f, 0.22f, 0.28f, 1}), {1, 0.1f, 1});
   floor.get<MeshRenderer>()->castShadows = false;
+  // Small, so the camera stops only once the margin beyond the grid's corners is in view
+  // (clear of the banner and the screen's edges).
   GameObject& marker = makeTemplate(scene, "Marker", "transpHelper", Mesh::Box,
-                                    makeMaterial(Color{1, 1, 1, 0}, true), {1, 1, 1});
+                                    makeMaterial(Color{1, 1, 1, 0}, true), {0.1f, 0.1f, 0.1f});
   marker.get<MeshRenderer>()->castShadows = false;
 
   GameObject& burst = scene.createTemplate("Burst");

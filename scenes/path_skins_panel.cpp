@@ -57,7 +57,8 @@ void buildPathSkinsPanel(Scene& scene, mapGenerator& generator, const std::vecto
 
   GameObject& card = scene.create("Skins card", &panel);
   card.add<RectTransform>().at({0.5f, 0.5f}, {0, 60}, {1000, 1400});
-  card.add<Image>().setColor(Color{0.98f, 0.97f, 0.94f, 0.98f});
+  card.add<Image>().setColor(Color{0.98f, 0.97f, 0.94f, 1});
+  stylePanel(card);
 
   GameObject& title = scene.create("Title", &card);
   title.add<RectTransform>().at({0.5f, 1}, {0, -95}, {900, 110});
@@ -77,7 +78,7 @@ void buildPathSkinsPanel(Scene& scene, mapGenerator& generator, const std::vecto
   constexpr float kCell = 180;
   for (int i = 0; i < kPathSkinCount; ++i) {
     const int col = i % kColumns, row = i / kColumns;
-    const Vec2 at{(float(col) - 2) * kCell, 330 - float(row) * (kCell + 40)};
+    const Vec2 at{(float(col) - 2) * kCell, 260 - float(row) * (kCell + 40)};
     GameObject& entry = makePathButton(scene, card, "Skin " + std::to_string(i), "", {0.5f, 0.5f}, at,
                                        {kCell - 16, kCell + 20}, Color{0.88f, 0.88f, 0.9f, 1}, [g, i] {
                                          if (mapGenerator* m = g.get()) m->ChangeSkin(i);
@@ -96,7 +97,9 @@ void buildPathSkinsPanel(Scene& scene, mapGenerator& generator, const std::vecto
 
     GameObject& locked = scene.create("locked", &entry);
     locked.add<RectTransform>().stretch();
-    locked.add<Image>().setColor(Color{0.1f, 0.1f, 0.14f, 0.45f});
+    Image& shadeLocked = locked.add<Image>();
+    shadeLocked.setColor(Color{0.1f, 0.1f, 0.14f, 0.45f});
+    shadeLocked.setCornerRadius(kButtonCornerRadius);
 
     GameObject& buy = scene.create("buy", &entry);
     buy.add<RectTransform>().at({0.5f, 0}, {0, 26}, {150, 48});

@@ -12,6 +12,7 @@ GameObject& makePathButton(Scene& scene, GameObject& parent, const std::string& 
   o.add<RectTransform>().at(anchor, position, size);
   o.add<Image>().setColor(colour);
   o.add<Button>().onClick = std::move(onClick);
+  styleButton(o);
   if (!caption.empty()) makeLabel(scene, o, caption, fontSize, Color{1, 1, 1, 1}, true);
   return o;
 }
