@@ -34,6 +34,7 @@ GameObject& buildCarouselPanel(Scene& scene, GameObject& parent, Vec2 anchor, Ve
   GameObject& panel = scene.create("Carousel", &parent);
   panel.add<RectTransform>().at(anchor, position, size);
   panel.add<Image>().setColor(kCard);
+  stylePanel(panel);
   selfAdsCarroussel& carousel = panel.add<selfAdsCarroussel>();
   const Ref<selfAdsCarroussel> self(&carousel);
   panel.add<Button>().onClick = [self] {

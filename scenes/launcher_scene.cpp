@@ -64,6 +64,7 @@ GameObject& makeCard(Scene& scene, GameObject& screen, const GameCard& c) {
   GameObject& card = scene.create(std::string(c.title) + " card", &screen);
   card.add<RectTransform>().at({0.5f, 0.5f}, c.position, kCardSize);
   card.add<Image>().setColor(Color{0.07f, 0.09f, 0.14f, 0.55f});
+  stylePanel(card);
   card.add<Button>().onClick = open;  // the whole card opens the game
 
   // The frame shows the game's colour until its picture arrives, then the picture fades in.

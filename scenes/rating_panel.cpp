@@ -32,6 +32,7 @@ GameObject& buildRatingPanel(Scene& scene, GameObject* parent, const RatingPanel
   GameObject& card = scene.create("Card", &panel);
   card.add<RectTransform>().at({0.5f, 0.5f}, {0, 0}, {920, 620});
   card.add<Image>().setColor(kCard);
+  stylePanel(card);
   GameObject& title = scene.create("Title", &card);
   title.add<RectTransform>().at({0.5f, 1}, {0, -90}, {860, 90});
   makeLabel(scene, title, "Enjoying the game?", 60, kInk, true);
