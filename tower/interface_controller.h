@@ -80,6 +80,7 @@ class interfaceController : public BehaviourOf<interfaceController> {
   Ref<Toggle> playAlone;         // on: a single player plays alone
   Ref<Label> info;               // stability readout
   Ref<RewardedRequester> rewarded;  // the request and poller behind RequestRewarded (found at creation)
+  Ref<showTextForSeconds> rewardMessage;  // says so when no video could be shown (optional)
 
   // --- engine handlers ---
   void onCreated() override;

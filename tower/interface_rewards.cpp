@@ -1,10 +1,15 @@
 // The rewarded bonuses: doubling the last match's coins, or a fixed coin reward.
+#include <algorithm>
+
 #include "core/game_object.h"
+#include "core/game_time.h"
+#include "core/scene.h"
 #include "core/platform_services.h"
 #include "game_controller.h"
 #include "interface_controller.h"
 #include "preference_keys.h"
 #include "rewarded_requester.h"
+#include "show_text_for_seconds.h"
 #include "store/preference_store.h"
 #include "ui/ui_elements.h"
 
@@ -37,7 +42,14 @@ void interfaceController::RequestRewarded(int32_t type) {
     for (const Ref<Button>* b : {&doubleText, &doubleImg})
       if (GameObject* o = b->object().get()) o->setActive(false);
   };
-  r->giveBack = [this] { setRewardControlsInteractable(true); };
+  r->giveBack = [this] {
+    setRewardControlsInteractable(true);
+    // A press that brought nothing still gets an answer.
+    // About three real seconds, whatever the time scale (the flash runs in game time).
+    const float k = float(std::max(scene().time().timeScale, 1.0));
+    if (showTextForSeconds* m = rewardMessage.get())
+      m->ShowIt("No video right now, try again soon", 0.3f * k, 2.5f * k, 0.6f * k);
+  };
   r->RequestRewarded(type);
 }
 

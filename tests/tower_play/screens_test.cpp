@@ -223,3 +223,30 @@ TEST_F(Screens, TheSoundSwitchesHoldFromTheStart) {
 
 }  // namespace
 }  // namespace tg
+
+namespace tg {
+namespace {
+
+TEST_F(Screens, AFreeCoinsPressWithoutAVideoSaysSoAndGivesTheButtonBack) {
+  open();
+  gc()->useAds = true;  // no network is installed: no video can be shown
+  const int before = coins();
+  tap("Free coins");
+  seconds(1.5);
+  EXPECT_EQ(coins(), before);
+  EXPECT_TRUE(scene().findByName("Free coins")->get<Button>()->interactable());
+  Label* message = scene().findByName("Reward message text")->get<Label>();
+  EXPECT_GT(message->color().a, 0.5f);
+  EXPECT_FALSE(message->text().empty());
+}
+
+TEST_F(Screens, FreeCoinsWithoutAdsArePaidAtOnce) {
+  open();
+  const int before = coins();
+  tap("Free coins");
+  frames(2);
+  EXPECT_EQ(coins(), before + 75);
+}
+
+}  // namespace
+}  // namespace tg
