@@ -206,5 +206,45 @@ TEST_F(PathRewardsWithAds, NoVideoOrAnEarlyCloseGivesTheControlsBackWithNothing)
   EXPECT_FALSE(gen->levelCompleted()) << "closed before the reward";
 }
 
+
+struct WatchedCase {
+  const char* name;
+  int32_t type;
+  bool completeFirst;     // the level is completed (31 points) before the request
+  int32_t pointsAdded;    // by the reward itself
+  bool completesLevel;
+};
+void PrintTo(const WatchedCase& c, std::ostream* os) { *os << c.name; }
+
+class PathWatchedReward : public PathRewardsWithAds, public ::testing::WithParamInterface<WatchedCase> {};
+
+TEST_P(PathWatchedReward, AWatchedVideoGrantsItsRewardOnce) {
+  const WatchedCase c = GetParam();
+  startWithAds();
+  play(kTwoTiles);
+  if (c.completeFirst) {
+    swipe(swipeFor(Direction::Right));
+    ASSERT_TRUE(gen->levelCompleted());
+  }
+  const int32_t before = stored(keys::kPoints);
+  mediation->rewardedAvailable = true;
+  inFrame([this, t = c.type] { gen->RequestRewarded(t); });
+  EXPECT_EQ(mediation->rewardedShows, 1);
+  onOtherThread([this] {
+    mediation->rewardedVideoAdRewarded.raise(MediationPlacement{"DefaultRewardedVideo", "reward", 1});
+    mediation->rewardedVideoAdClosed.raise();
+  });
+  frames(40);
+  EXPECT_EQ(stored(keys::kPoints), before + c.pointsAdded);
+  EXPECT_EQ(gen->levelCompleted(), c.completesLevel || c.completeFirst);
+  EXPECT_TRUE(skipUsable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewards, PathWatchedReward,
+                         ::testing::Values(WatchedCase{"BonusPoints", 0, false, 250, false},
+                                           WatchedCase{"SkipLevel", 1, false, 0, true},
+                                           WatchedCase{"DoublePoints", 2, true, 31, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace tg::testing
