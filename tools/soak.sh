@@ -10,8 +10,9 @@
 #
 # Prints, per game: the time, the resident memory after the first tenth of the run,
 # at the middle and at the end, and its peak; "flat" when the end is within 10 %
-# (at least 4 MB) of the first tenth. Exits non-zero on a failed run, growing
-# memory or a leak.
+# (at least 4 MB) of the first tenth (the release runs only: AddressSanitizer's
+# quarantine grows by design). Exits non-zero on a failed run, growing memory or
+# a leak.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 matches=${SOAK_MATCHES:-200}
@@ -72,7 +73,11 @@ soak() {
   late=$(tail -1 "$samples")
   local allowance=$((early / 10 > 4096 ? early / 10 : 4096))
   local verdict=flat
-  if [[ $((late - early)) -gt $allowance ]]; then
+  if [[ $label != release ]]; then
+    # AddressSanitizer keeps freed memory in quarantine (up to 256 MB), so its resident size
+    # grows by design; LeakSanitizer's verdict at exit is the exit code.
+    verdict="no leak"
+  elif [[ $((late - early)) -gt $allowance ]]; then
     verdict=GROWING
     failed=1
   fi

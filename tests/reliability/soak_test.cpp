@@ -49,15 +49,18 @@ Finished runProgram(const std::vector<std::string>& args, const std::string& fol
   return f;
 }
 
-int lineCount(const std::string& text) {
+// Lines that begin with `prefix` (the path game also prints each level's grid).
+int linesStartingWith(const std::string& text, const std::string& prefix) {
   int lines = 0;
-  for (char c : text) lines += c == '\n';
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines += line.rfind(prefix, 0) == 0;
   return lines;
 }
 
 struct SoakCase {
   const char* name;
   std::vector<std::string> args;
+  const char* resultLine;  // how each match's or level's line begins
   int lines;
 };
 
@@ -72,14 +75,16 @@ TEST_P(ShortSoak, PlaysItselfAndEndsCleanly) {
   args.insert(args.end(), c.args.begin(), c.args.end());
   const Finished f = runProgram(args, folder.path());
   ASSERT_EQ(f.exitCode, 0) << f.errors;
-  EXPECT_EQ(lineCount(f.output), c.lines) << f.output;
+  EXPECT_EQ(linesStartingWith(f.output, c.resultLine), c.lines) << f.output;
   std::printf("%s: peak resident %ld MB\n", c.name, f.peakKilobytes / 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Games, ShortSoak,
     // Seed 1 makes a short 10-floor match (8 turns): a second of release time.
-    ::testing::Values(SoakCase{"TowerOneMatch", {"--game", "tower", "--matches", "1", "--floors", "10", "--seed", "1"}, 1}),
+    ::testing::Values(
+        SoakCase{"TowerOneMatch", {"--game", "tower", "--matches", "1", "--floors", "10", "--seed", "1"}, "match ", 1},
+        SoakCase{"PathTwentyLevels", {"--game", "path", "--levels", "20", "--seed", "1"}, "level ", 20}),
     [](const auto& each) { return std::string(each.param.name); });
 
 }  // namespace
