@@ -4,6 +4,7 @@
 #include "height_controller.h"
 #include "interface_controller.h"
 #include "tower_screens.h"
+#include "tower_turn_hint.h"
 #include "ui/rect_transform.h"
 #include "ui/ui_elements.h"
 #include "ui_icons.h"
@@ -31,9 +32,13 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
   GameObject& player = makeText(scene, panel, "PLAYER: 1", {0.5f, 1}, {-40, -150}, {560, 80}, 50, Style::gold, true);
   player.setName("Player");
   ui.playerLbl = player.get<Label>();
+  GameObject& computer = makeText(scene, panel, "The computer plays...", {0.5f, 1}, {-40, -215}, {560, 60}, 40, Style::soft, true);
+  computer.setName("Computer turn");
+  computer.setActive(false);
+  panel.add<towerTurnHint>().hint = ObjectRef(&computer);
 
   // The wobble warning, shown by the match while the tower is unstable.
-  GameObject& advice = makeBox(scene, panel, "Unstable advice", {0.5f, 1}, {-40, -265}, {640, 96},
+  GameObject& advice = makeBox(scene, panel, "Unstable advice", {0.5f, 1}, {-40, -305}, {640, 96},
                                Color{0.85f, 0.3f, 0.15f, 0.9f});
   makeText(scene, advice, "Careful, it wobbles!", {0.5f, 0.5f}, {0, 0}, {620, 90}, 48, Style::text, true);
   advice.setActive(false);

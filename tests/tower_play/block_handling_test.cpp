@@ -228,6 +228,7 @@ TEST_F(BlockHandling, AgainstTheComputerItTakesSeatTwosTurnAndGivesTheTurnBack) 
   seconds(0.5);
   EXPECT_EQ(coins(), 2);
   EXPECT_EQ(gc()->player, 2);
+  EXPECT_TRUE(shown("Computer turn"));
   // While the computer plays, a press is refused.
   GameObject* other = pullableBlock(5);
   ASSERT_TRUE(other);
@@ -236,6 +237,8 @@ TEST_F(BlockHandling, AgainstTheComputerItTakesSeatTwosTurnAndGivesTheTurnBack) 
   EXPECT_FALSE(other->get<blockController>()->pickedUp && other->get<blockController>()->heldByPlayer());
   for (int i = 0; i < 40 && gc()->player != 1; ++i) seconds(0.5);
   EXPECT_EQ(gc()->player, 1) << "the computer's turn ended";
+  frames(1);
+  EXPECT_FALSE(shown("Computer turn"));
   EXPECT_EQ(gc()->blocksDiscard, 2);
   EXPECT_EQ(coins(), 2) << "the computer's turn pays nothing";
 }
