@@ -112,8 +112,10 @@ TEST_F(Screens, TheFinishScreenShowsTheResultAndCountsTheFloorCoins) {
   g->blocksDiscard = 7;
   platform_.store().setInt(keys::kCoins, 14);  // the turns' coins, paid during play
   AudioLog::instance().clear();
+  g->unstableAdvice->setActive(true);  // the tower was wobbling when it fell
   g->GameOver();
   frames(1);
+  EXPECT_FALSE(g->unstableAdvice->activeSelf()) << "the advice goes with the match";
   EXPECT_TRUE(shown("panelFinish"));
   EXPECT_FALSE(shown("panelJuego"));
   EXPECT_EQ(text(scene(), "Finish blocks"), "You moved 7 blocks = 14");
