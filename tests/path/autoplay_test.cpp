@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,20 +50,20 @@ TEST(PathAutoplay, PlaysLevelsInARowAndRepeatsWithTheSameSeed) {
   constexpr int kLevels = 10;
   const AutoplayOutput a = autoplay(dir.path() + "/a", kLevels, 42);
   ASSERT_EQ(a.exitCode, 0) << a.out;
-  const std::regex result(R"(level (\d+)  (\d+) x (\d+)  path (\d+)  runs (\d+)  moves (\d+)  points (\d+))");
   std::istringstream lines(a.out);
   std::string line;
   std::vector<std::string> grid;
   int levelsSeen = 0;
   int32_t pointsSum = 0;
   while (std::getline(lines, line)) {
-    std::smatch m;
-    if (!std::regex_match(line, m, result)) {
+    int level = 0, width = 0, depth = 0, path = 0, runs = 0, moves = 0, points = 0;
+    char rest = 0;
+    if (std::sscanf(line.c_str(), "level %d  %d x %d  path %d  runs %d  moves %d  points %d%c", &level, &width, &depth,
+                    &path, &runs, &moves, &points, &rest) != 7) {
       grid.push_back(line);
       continue;
     }
     ++levelsSeen;
-    const int level = std::stoi(m[1]), width = std::stoi(m[2]), depth = std::stoi(m[3]), path = std::stoi(m[4]);
     EXPECT_EQ(level, levelsSeen);
     ASSERT_EQ(int(grid.size()), depth) << "one line per z";
     const PathGrid g = PathGrid::fromRows(grid);
@@ -72,9 +71,10 @@ TEST(PathAutoplay, PlaysLevelsInARowAndRepeatsWithTheSameSeed) {
     EXPECT_EQ(grid[1][1], 'S');
     EXPECT_EQ(g.pathCount(), path);
     for (const std::string& row : grid) EXPECT_EQ(row.find_first_not_of("#.S"), std::string::npos) << row;
-    EXPECT_GE(std::stoi(m[5]), 1);
-    EXPECT_EQ(std::stoi(m[7]), levelPoints(path, level));
-    pointsSum += std::stoi(m[7]);
+    EXPECT_GE(runs, 1);
+    EXPECT_GE(moves, 1);
+    EXPECT_EQ(points, levelPoints(path, level));
+    pointsSum += points;
     grid.clear();
   }
   EXPECT_EQ(levelsSeen, kLevels);

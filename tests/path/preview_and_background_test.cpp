@@ -4,6 +4,7 @@
 #include "core/camera.h"
 #include "path_scene_fixture.h"
 #include "render/background_image.h"
+#include "render/mesh_renderer.h"
 
 namespace tg::testing {
 namespace {
@@ -70,6 +71,22 @@ TEST_F(PathPreview, TheBackgroundFollowsItsColoursAtTheNextPhysicsStep) {
   EXPECT_EQ(top[0], 255);
   EXPECT_EQ(top[1], 0);
   EXPECT_EQ(scene->findByName("Background")->get<BackgroundImage>()->picture(), bg->backgroundTexture);
+}
+
+
+TEST_F(PathPreview, AWindowOfAnotherShapeIsFittedAgain) {
+  start();
+  Camera* cam = Camera::main(*scene);
+  frames(240);
+  const float tall = cam->transform().position().y;
+  scene->setScreenSize(1920, 1080);
+  frames(240);
+  const float wide = cam->transform().position().y;
+  EXPECT_LT(wide, tall - 2) << "a wide window shows the grid's length from lower down";
+  for (GameObject* m : scene->findAllByTag("transpHelper")) EXPECT_TRUE(m->get<MeshRenderer>()->wasDrawnLastFrame());
+  scene->setScreenSize(1080, 1920);
+  frames(240);
+  EXPECT_NEAR(cam->transform().position().y, tall, 0.5f);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 
 #include "all_scenes.h"
@@ -42,11 +41,9 @@ FirstLevel firstLevelOf(int seed, const std::string& dataDir) {
   FirstLevel level;
   std::istringstream lines(out);
   std::string line;
-  const std::regex result(R"(level 1 .* points (\d+))");
-  std::smatch m;
   while (std::getline(lines, line)) {
-    if (std::regex_match(line, m, result)) {
-      level.points = std::stoi(m[1]);
+    if (line.rfind("level ", 0) == 0) {
+      level.points = std::stoi(line.substr(line.rfind("points ") + 7));
     } else {
       level.grid.push_back(line);
     }
