@@ -9,7 +9,7 @@
 //   mustfall  a floor left with one side block; a block tipping over its base edge; a
 //             sideways push that knocks the top floor off
 // Usage: bench_physics_tower [floors...] [--only NAME] [--seeds N] [--direct|--layer]
-// [--no-hold] [--verbose] and tuning overrides (see docs/PERFORMANCE.md).
+// [--no-hold] [--no-freeze] [--verbose] and tuning overrides (see docs/PERFORMANCE.md).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -479,6 +479,7 @@ int main(int argc, char** argv) {
     else if (a == "--direct") o.layer = false;
     else if (a == "--layer") o.direct = false;
     else if (a == "--no-hold") o.tower.useHold = false;
+    else if (a == "--no-freeze") p.freezeAroundHeld = false;
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--reach") o.reaches = {float(std::atof(next()))};
     else if (a == "--first-seed") o.firstSeed = std::max(0, std::atoi(next()));

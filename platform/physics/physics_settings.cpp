@@ -19,6 +19,7 @@ PhysicsSettings physicsSettingsFrom(const Settings& s) {
   p.sleepLinearSpeed = float(s.physicsSleepLinearSpeed);
   p.sleepAngularSpeedRadians = float(s.physicsSleepAngularSpeedRadians);
   p.sleepAfterSeconds = float(s.physicsSleepAfterSeconds);
+  p.freezeAroundHeld = s.physicsFreezeAroundHeld;
   return p;
 }
 

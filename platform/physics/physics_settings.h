@@ -51,6 +51,9 @@ struct PhysicsSettings {
   float sleepLinearSpeed = 0.08f;
   float sleepAngularSpeedRadians = 0.1f;
   float sleepAfterSeconds = 0.5f;
+  // While a body is held (RigidBody::setHeld), the bodies at rest around it are frozen until
+  // its contacts change, so a drag steps one body instead of the whole tower.
+  bool freezeAroundHeld = true;
 };
 
 // The physics part of the program's settings.

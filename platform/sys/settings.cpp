@@ -92,6 +92,8 @@ const SettingEntry kTable[] = {
      "spin below which a body may fall asleep"},
     {"physicsSleepAfterSeconds", &Settings::physicsSleepAfterSeconds, 0, 60,
      "game seconds at rest before touching bodies fall asleep"},
+    {"physicsFreezeAroundHeld", &Settings::physicsFreezeAroundHeld, kNoLimit, kNoLimit,
+     "while a body is held, resting bodies stay frozen until its contacts change"},
 };
 
 const SettingEntry* find(std::string_view name) {

@@ -58,6 +58,7 @@ struct Settings {
   double physicsSleepLinearSpeed = 0.08;
   double physicsSleepAngularSpeedRadians = 0.1;
   double physicsSleepAfterSeconds = 0.5;
+  bool physicsFreezeAroundHeld = true;
 };
 
 // Sets the field called name (as written above) from text. Numbers must be

@@ -24,6 +24,7 @@ TEST(PhysicsSettingsFromProgramSettings, DefaultsAreTheTunedOnes) {
   EXPECT_FLOAT_EQ(p.sleepLinearSpeed, tuned.sleepLinearSpeed);
   EXPECT_FLOAT_EQ(p.sleepAngularSpeedRadians, tuned.sleepAngularSpeedRadians);
   EXPECT_FLOAT_EQ(p.sleepAfterSeconds, tuned.sleepAfterSeconds);
+  EXPECT_EQ(p.freezeAroundHeld, tuned.freezeAroundHeld);
 }
 
 TEST(PhysicsSettingsFromProgramSettings, SetValuesArriveAndBadOnesAreRefused) {

@@ -115,7 +115,7 @@ bool BulletScene::heldContactsChanged(const Entry& e) const {
 void BulletScene::afterStepHolds() {
   bool anyHeld = false;
   for (const auto& e : entries_) anyHeld = anyHeld || isHeld(*e);
-  if (!anyHeld) {
+  if (!anyHeld || !settings_.freezeAroundHeld) {
     thaw();
     return;
   }
