@@ -199,5 +199,25 @@ TEST_F(PathLevelFlow, TheCameraFramesTheGridWithoutClimbingPastIt) {
   EXPECT_FLOAT_EQ(cam->transform().position().y, fitted);
 }
 
+
+TEST_F(PathLevelFlow, EachLevelIsBuiltFromItsGridAndReplacesTheLastOne) {
+  start();
+  for (int level = 1; level <= 3; ++level) {
+    int walls = 0;
+    for (const POS& p : gen->allPos) walls += !p.done;
+    EXPECT_EQ(int(scene->findAllByTag("block").size()), walls) << "undecided cells are built as walls";
+    EXPECT_EQ(tiles(), gen->allPos.pathCount() - 1) << "no tile on the start cell";
+    EXPECT_EQ(int(scene->findAllByTag("floor").size()), int(gen->allPos.size()));
+    EXPECT_EQ(scene->findAllByTag("transpHelper").size(), 2u);
+    EXPECT_EQ(scene->findAllByTag("Player").size(), 1u);
+    for (GameObject* t : scene->findAllByTag("floorColor")) {
+      const Vec3 p = t->transform().position();
+      EXPECT_TRUE(gen->IsPathPosition(int32_t(p.x), int32_t(p.z)));
+      EXPECT_EQ(p.y, -0.5f);
+    }
+    inFrame([this] { gen->GoToNextLevel(); });
+  }
+}
+
 }  // namespace
 }  // namespace tg::testing
