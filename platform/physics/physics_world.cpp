@@ -58,10 +58,12 @@ const PhysicsSettings& PhysicsWorld::settings() const { return bullet_->settings
 void PhysicsWorld::fixedStep(double seconds) {
   ++ticks_;
   bullet_->takeOverPlacements();
+  // Freezing before the step keeps a sleeping tower out of a newly held body's island.
+  bullet_->updateHolds();
   if (bullet_->hasWork()) {
     bullet_->step(seconds);
     bullet_->writeBackPlacements();
-    bullet_->afterStepHolds();
+    bullet_->updateHolds();
     bullet_->takeStructureChanged();
     const PhysicsSettings& s = bullet_->settings();
     ledger_->update(bullet_->touchingPairs(s.touchingDistanceUnits),

@@ -4,6 +4,7 @@
 // held block dragged out from under a floor that then has too little support.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -97,9 +98,11 @@ const MustFallCase kCases[] = {
        const Vec3 from = held.transform().position();
        const Vec3 along = held.transform().right();
        float moved = 0;
+       int awake = 0;
        // The hand at 3 units per real second along the block's length, until it is free.
        const bool freed = f.test().until(
            [&] {
+             awake = std::max(awake, f.test().world().stats().awakeBodies);
              if (moved > 0.5f && f.test().world().openContactsOf(held) == 0) return true;
              moved += 3.0f / 60;
              held.transform().setPosition(from + along * moved);
@@ -108,6 +111,7 @@ const MustFallCase kCases[] = {
            },
            6);
        ASSERT_TRUE(freed);
+       EXPECT_GT(awake, 1) << "the tower woke when the held block left a block it carried";
        rb->setHeld(false);
        EXPECT_GE(topComesDown(f, 5), 0) << "the tower came down once the middle was gone";
      }},

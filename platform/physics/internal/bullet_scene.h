@@ -104,7 +104,7 @@ class BulletScene {
   void holdChanged(const GameObject& object);
   void thaw();
   bool frozen() const { return frozen_; }
-  void afterStepHolds();
+  void updateHolds();
 
   btDiscreteDynamicsWorld& world() { return *world_; }
   const btDiscreteDynamicsWorld& world() const { return *world_; }

@@ -112,7 +112,7 @@ bool BulletScene::heldContactsChanged(const Entry& e) const {
   return false;
 }
 
-void BulletScene::afterStepHolds() {
+void BulletScene::updateHolds() {
   bool anyHeld = false;
   for (const auto& e : entries_) anyHeld = anyHeld || isHeld(*e);
   if (!anyHeld || !settings_.freezeAroundHeld) {
