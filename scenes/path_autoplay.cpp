@@ -76,6 +76,8 @@ class PathAutoplayer {
     std::fprintf(out_, "level %d  %d x %d  path %d  runs %d  moves %d  points %d%s\n", level, gen_->sizeX,
                  gen_->sizeZ, gen_->allPos.pathCount(), gen_->generationRuns(), played,
                  prefs().getInt(keys::kPoints) - pointsBefore, completed ? "" : "  NOT COMPLETED");
+    // Each level's line as it ends, also into a pipe, as the tower's autoplay does a match's.
+    std::fflush(out_);
     return completed;
   }
 
