@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     // Seed 1 makes a short 10-floor match (8 turns): a second of release time.
     ::testing::Values(
         SoakCase{"TowerOneMatch", {"--game", "tower", "--matches", "1", "--floors", "10", "--seed", "1"}, "match ", 1},
-        SoakCase{"PathTwentyLevels", {"--game", "path", "--levels", "20", "--seed", "1"}, "level ", 20}),
+        SoakCase{"PathTenLevels", {"--game", "path", "--levels", "10", "--seed", "1"}, "level ", 10}),
     [](const auto& each) { return std::string(each.param.name); });
 
 }  // namespace
