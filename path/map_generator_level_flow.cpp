@@ -17,6 +17,7 @@
 #include "preference_keys.h"
 #include "render/background_image.h"
 #include "render/mesh_renderer.h"
+#include "render/trail_renderer.h"
 #include "rewarded_status.h"
 #include "store/preference_store.h"
 #include "sys/random.h"
@@ -201,7 +202,11 @@ void mapGenerator::RepeatLevel() {
   controls* c = controles.get();
   // A slide in progress ends first, or the ball would go on towards its old stop cell.
   if (c) c->StopSlide();
-  if (GameObject* b = player.get()) b->transform().setPosition({1, 0, 1});
+  if (GameObject* b = player.get()) {
+    b->transform().setPosition({1, 0, 1});
+    // No streak across the grid from where the ball was.
+    if (TrailRenderer* trail = b->getInChildren<TrailRenderer>()) trail->clear();
+  }
   for (GameObject* o : scene().findAllByTag("floorColor")) scene().destroy(o);
   placeColorTiles();
   // From the completion panel too: the panel goes and the ball may move again.

@@ -9,6 +9,7 @@
 #include "path_scene_fixture.h"
 #include "physics/physics_world.h"
 #include "render/mesh_renderer.h"
+#include "render/trail_renderer.h"
 #include "ui/ui_elements.h"
 
 namespace tg::testing {
@@ -127,6 +128,8 @@ TEST_F(PathLevelFlow, RepeatLevelRestoresTheTilesInEveryPhase) {
   frames(1);
   EXPECT_EQ(tiles(), 29);
   EXPECT_EQ(ball(), (Vec3{1, 0, 1}));
+  for (const auto& point : gen->player.get()->get<TrailRenderer>()->points())
+    EXPECT_LT(glm::length(point.position - Vec3{1, 0, 1}), 0.01f) << "the trail starts afresh";
 
   // After completion: the panel goes and the ball moves again.
   for (Direction d : kSnakeMoves) swipe(swipeFor(d));
