@@ -103,7 +103,6 @@ class BulletScene {
   bool isHeld(const Entry& e) const;
   void holdChanged(const GameObject& object);
   void thaw();
-  bool frozen() const { return frozen_; }
   void updateHolds();
 
   btDiscreteDynamicsWorld& world() { return *world_; }
