@@ -67,9 +67,10 @@ void buildPathScene(Scene& scene) {
   GameObject& sun = scene.create("Sun");
   sun.transform().setEulerDegrees({62, 25, 0});
   DirectionalLight& light = sun.add<DirectionalLight>();
-  light.intensity = 0.6f;
-  light.ambient = Color{0.55f, 0.56f, 0.6f, 1};
-  light.shadowStrengthPercent = 45;
+  // Below full white on the walls' tops, so their edges and the tiles' colour keep their shading.
+  light.intensity = 0.55f;
+  light.ambient = Color{0.5f, 0.49f, 0.51f, 1};
+  light.shadowStrengthPercent = 60;
 
   GameObject& background = scene.create("Background");
   background.add<BackgroundImage>();
@@ -79,7 +80,11 @@ void buildPathScene(Scene& scene) {
   gradient.colorDown = Color{0.2f, 0.21f, 0.26f, 1};
 
   // Templates, with the tags the level flow finds them by.
-  GameObject& wall = makeTemplate(scene, "Wall", "block", Mesh::Box, makeMaterial(Color{0.95f, 0.95f, 0.97f, 1}), {1, 1, 1});
+  // Warm off-white blocks with broad rounded edges, so each one reads as raised from above.
+  const MaterialPtr wallMaterial = makeMaterial(Color{1.0f, 0.95f, 0.87f, 1});
+  wallMaterial->name = "walls";
+  wallMaterial->setEdgeBevelUnits(0.14f);
+  GameObject& wall = makeTemplate(scene, "Wall", "block", Mesh::Box, wallMaterial, {1, 1, 1});
   GameObject& floor =
       makeTemplate(scene, "Floor", "floor", Mesh::Box, makeMaterial(Color{0.2f, 0.22f, 0.28f, 1}), {1, 0.1f, 1});
   floor.get<MeshRenderer>()->castShadows = false;
