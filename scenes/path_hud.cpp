@@ -40,8 +40,9 @@ void buildPathHud(Scene& scene, mapGenerator& generator, controls& input) {
     if (controls* x = c.get()) x->VolumeControl();
   });
   GameObject& icon = scene.create("Sound icon", &sound);
-  icon.add<RectTransform>().stretch(22);
+  icon.add<RectTransform>().at({0.5f, 0.5f}, {0, 0}, {112, 112});  // square: the picture keeps its shape
   icon.add<Image>().setPicture(makeSpeakerIcon());
+  icon.add<PathSoundIconPicture>();
   input.soundImg = &icon;
   Scene* s = &scene;
   makePathButton(scene, bar, "Back", "Back", {0.5f, 0.5f}, {416, 0}, size, dark, [s] { s->requestLoad("launcher"); });

@@ -48,6 +48,7 @@ void addLayout(Scene& scene, GameObject& generatorObject) {
   for (int k = 0; k < 5; ++k)
     entry(buttons[k], {{0.5f, 0.5f}, {-416 + 208 * float(k), 0}, {196, 140}, k == 3 ? 0.0f : 46.0f},
           {{0.5f, 0.5f}, {0, 500 - 250 * float(k)}, {640, 210}, k == 3 ? 0.0f : 76.0f});
+  entry("Sound icon", {{0.5f, 0.5f}, {0, 0}, {112, 112}}, {{0.5f, 0.5f}, {0, 0}, {176, 176}});
 }
 
 }  // namespace

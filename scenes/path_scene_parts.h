@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/behaviour.h"
 #include "core/scene.h"
 #include "render/material.h"
 
@@ -20,8 +21,20 @@ inline constexpr int kPathSkinCount = 15;
 MaterialPtr makeStandardSkinMaterial();
 std::vector<MaterialPtr> makeSpecialSkinMaterials();
 
-// A white speaker picture for the sound button.
+// White pictures for the sound button: a speaker with sound waves (on), with a cross (off).
 Picture makeSpeakerIcon();
+Picture makeSpeakerOffIcon();
+
+// Shows the on or off picture on its object's image, following the image's alpha (the sound
+// switch dims the icon while sound is off).
+class PathSoundIconPicture : public BehaviourOf<PathSoundIconPicture> {
+ public:
+  void onFirstFrame() override { onFrame(); }
+  void onFrame() override;
+
+ private:
+  bool showingOn_ = true;
+};
 
 // The play screen: level caption, retry, skins, skip, sound and back controls.
 void buildPathHud(Scene& scene, mapGenerator& generator, controls& input);

@@ -67,21 +67,4 @@ std::vector<MaterialPtr> makeSpecialSkinMaterials() {
   return out;
 }
 
-Picture makeSpeakerIcon() {
-  constexpr int kSize = 48;
-  Picture p = ImageData::make(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const float fx = float(x) + 0.5f, fy = float(y) + 0.5f - kSize / 2.0f;
-      bool on = false;
-      if (fx >= 6 && fx < 15 && std::fabs(fy) < 6) on = true;                     // the box
-      if (fx >= 15 && fx < 26 && std::fabs(fy) < 6 + (fx - 15) * 0.9f) on = true;  // the cone
-      const float r = std::sqrt((fx - 24) * (fx - 24) + fy * fy);
-      const bool inArc = fx > 29 && std::fabs(fy) < (fx - 24) * 1.1f;
-      if (inArc && ((r > 9 && r < 12.5f) || (r > 16 && r < 19.5f))) on = true;    // two waves
-      p->setPixel(x, y, 255, 255, 255, on ? 255 : 0);
-    }
-  return p;
-}
-
 }  // namespace tg

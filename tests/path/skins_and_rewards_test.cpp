@@ -96,10 +96,14 @@ TEST_F(PathSkins, TheSoundButtonShowsTheStoredSwitchFromTheStart) {
   store(keys::kSoundOn, 0);
   start();
   auto alpha = [this] { return ctl->soundImg.get()->get<Image>()->color().a; };
+  auto picture = [this] { return ctl->soundImg.get()->get<Image>()->picture(); };
   EXPECT_FLOAT_EQ(alpha(), 0.5f);
+  const Picture off = picture();
   inFrame([this] { ctl->VolumeControl(); });
+  frames(1);
   EXPECT_EQ(stored(keys::kSoundOn), 1);
   EXPECT_FLOAT_EQ(alpha(), 1.0f);
+  EXPECT_NE(picture(), off) << "off shows its own picture, not only a dimmer one";
   store(keys::kSoundOn, 2);
   inFrame([this] { ctl->VolumeControl(); });
   EXPECT_EQ(stored(keys::kSoundOn), 1) << "anything but 1 counts as off";
