@@ -6,6 +6,7 @@
 #include "game_controller.h"
 #include "interface_controller.h"
 #include "render/background_image.h"
+#include "render/distance_fog.h"
 #include "render/directional_light.h"
 #include "render/mesh_renderer.h"
 #include "rating_panel.h"
@@ -43,6 +44,10 @@ GameObject& buildCamera(Scene& scene, Vec3 towerAxis) {
 void buildSkyAndSun(Scene& scene) {
   GameObject& sky = scene.create("Sky");
   sky.add<BackgroundImage>().setPicture(makeVerticalGradient(Color{0.99f, 0.86f, 0.66f, 1}, Color{0.33f, 0.55f, 0.86f, 1}));
+  // The meadow runs on until it fades into the sky at the horizon; the tower stays clear.
+  DistanceFog& fog = sky.add<DistanceFog>();
+  fog.startUnits = 45;
+  fog.endUnits = 190;
   GameObject& sun = scene.create("Sun");
   sun.transform().setEulerDegrees({50, 30, 0});
   sun.add<DirectionalLight>();
@@ -66,8 +71,18 @@ void buildTowerScene(Scene& scene) {
     grass.repeats = 16;
     MaterialPtr m = makeMaterial(Color{1, 1, 1, 1});
     m->setTexture(makePaintedPattern(grass));
-    MeshRenderer& r = ground.add<MeshRenderer>(Mesh::Box, m);
-    r.castShadows = false;
+    // What is seen is a checked lawn on the collider's top (a plane: a box would show its
+    // bevelled rim) and past it a plain meadow of the lawn's mean colour to the horizon, a
+    // hair lower so the two never fight over a pixel.
+    const Vec3 top = ground.transform().position() + Vec3(0, 0.5f * ground.transform().localScale().y, 0);
+    GameObject& lawn = ground.scene().create("Lawn");
+    lawn.transform().setPosition(top);
+    lawn.transform().setLocalScale({ground.transform().localScale().x, 1, ground.transform().localScale().z});
+    lawn.add<MeshRenderer>(Mesh::Plane, m).castShadows = false;
+    GameObject& meadow = ground.scene().create("Meadow");
+    meadow.transform().setPosition(top - Vec3(0, 0.03f, 0));
+    meadow.transform().setLocalScale({2400, 1, 2400});
+    meadow.add<MeshRenderer>(Mesh::Plane, makeMaterial(Color{0.43f, 0.635f, 0.345f, 1})).castShadows = false;
   };
   rigSettings.dressPlinth = [](GameObject& plinth) {
     plinth.add<MeshRenderer>(Mesh::Box, makeMaterial(Color{0.62f, 0.6f, 0.58f, 1}));
