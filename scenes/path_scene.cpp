@@ -7,6 +7,7 @@
 #include "controls.h"
 #include "core/camera.h"
 #include "map_generator.h"
+#include "path_camera_clearance.h"
 #include "path_scene_parts.h"
 #include "path_screen_layout.h"
 #include "physics/box_collider.h"
@@ -158,6 +159,10 @@ void buildPathScene(Scene& scene) {
   buildPathCompletionPanel(scene, generator);
   buildPathSkinsPanel(scene, generator, specials);
   addLayout(scene, generatorObject);
+  PathCameraClearance& clearance = generatorObject.add<PathCameraClearance>();
+  clearance.climbUnitsPerSecond = generator.camSpeed;
+  for (const char* name : {"Top bar", "Controls bar"})
+    if (GameObject* o = scene.findByName(name)) clearance.keepClearOf.emplace_back(o);
   generatorObject.add<PathEscapeKey>().skinsPanel = generator.panelSkins;
   // Last, so it is drawn and hit above everything; it hides itself unless it is due.
   buildRatingPanel(scene);

@@ -53,7 +53,7 @@ class PathScene : public ::testing::Test {
   void start(const std::function<void(mapGenerator&, controls&)>& configure = {}) {
     SceneRegistry registry;
     registerAllScenes(registry);
-    scene = registry.load("path", SceneSettings{"path", 1080, 1920});
+    scene = registry.load("path", SceneSettings{"path", screenWidth, screenHeight});
     ASSERT_TRUE(scene);
     gen = scene->findByTag("mapGenerator")->get<mapGenerator>();
     ctl = scene->findByTag("playerController")->get<controls>();
@@ -103,6 +103,7 @@ class PathScene : public ::testing::Test {
   void store(std::string_view key, int32_t value) { platform.store().setInt(key, value); }
   bool shown(const ObjectRef& o) const { return o.get() && o.get()->activeInHierarchy(); }
 
+  int screenWidth = 1080, screenHeight = 1920;  // pixels, for start()
   ScopedTestPlatform platform;
   std::unique_ptr<Scene> scene;
   ScriptedInput input;
