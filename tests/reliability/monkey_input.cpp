@@ -37,9 +37,9 @@ Vec2 MonkeyInput::offScreen() {
   return {random_.range(-0.5f * size.x, 1.5f * size.x), random_.range(-0.5f * size.y, 1.5f * size.y)};
 }
 
-void MonkeyInput::startFinger(std::vector<InputEvent>& out, Vec2 at, Vec2 step, int frames) {
+void MonkeyInput::startFinger(std::vector<InputEvent>& out, Vec2 at, Vec2 step, int frames, int holdFrames) {
   const int64_t id = nextFingerId_++;
-  fingers_.push_back({id, at, step, frames});
+  fingers_.push_back({id, at, step, frames + holdFrames, holdFrames});
   out.push_back(finger(Kind::FingerDown, id, at));
 }
 
@@ -72,7 +72,7 @@ void MonkeyInput::start(std::vector<InputEvent>& out) {
   const bool outside = random_.range(0, 100) < settings_.outsidePercent;
   const Vec2 at = outside ? offScreen() : anywhere();
   const int frames = random_.range(1, settings_.longestGestureFrames + 1);
-  switch (random_.range(0, 9)) {
+  switch (random_.range(0, 10)) {
     case 0:  // a tap
       startFinger(out, at, {0, 0}, random_.range(1, 4));
       break;
@@ -96,6 +96,14 @@ void MonkeyInput::start(std::vector<InputEvent>& out) {
     case 4:  // a second finger while another is down, or a stray finger that holds still
       startFinger(out, at, {random_.range(-8.0f, 8.0f), random_.range(-8.0f, 8.0f)}, frames);
       break;
+    case 8: {  // a long press, then a drag: how a block is picked up and pulled
+      std::vector<Vec2> points = pickPoints && random_.range(0, 2) == 0 ? pickPoints() : std::vector<Vec2>{};
+      const Vec2 from = points.empty() ? at : points[static_cast<size_t>(random_.range(0, int(points.size())))];
+      const float speed = random_.range(0.002f, 0.02f) * size;
+      const float angle = random_.range(0.0f, 6.2831853f);
+      startFinger(out, from, {speed * std::cos(angle), speed * std::sin(angle)}, frames + 20, random_.range(25, 50));
+      break;
+    }
     case 5:  // a mouse drag or click with any button
       if (!mouseHeld_) {
         const int button = random_.range(0, 4) == 0 ? random_.range(1, 3) : 0;
@@ -132,7 +140,9 @@ std::vector<InputEvent> MonkeyInput::poll(double) {
       it = fingers_.erase(it);
       continue;
     }
-    if (it->step.x != 0 || it->step.y != 0) {
+    if (it->holdFrames > 0) {
+      --it->holdFrames;
+    } else if (it->step.x != 0 || it->step.y != 0) {
       it->position = it->position + it->step;
       out.push_back(finger(Kind::FingerMove, it->id, it->position));
     }

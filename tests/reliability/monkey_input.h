@@ -31,6 +31,9 @@ class MonkeyInput final : public InputSource {
   MonkeyInput(uint64_t seed, MonkeySettings settings = {});
   // Asked each frame for what can be clicked now.
   std::function<std::vector<MonkeyTarget>()> targets;
+  // Asked for where things that can be picked up are on the screen (a long press starts at
+  // one of them half the time).
+  std::function<std::vector<Vec2>()> pickPoints;
 
   std::vector<InputEvent> poll(double realSeconds) override;
 
@@ -44,10 +47,11 @@ class MonkeyInput final : public InputSource {
     Vec2 position;
     Vec2 step;       // movement per frame
     int framesLeft;  // then it lifts
+    int holdFrames;  // still at first (a long press), then it moves
   };
   void start(std::vector<InputEvent>& out);
   void startControlClick(std::vector<InputEvent>& out);
-  void startFinger(std::vector<InputEvent>& out, Vec2 at, Vec2 step, int frames);
+  void startFinger(std::vector<InputEvent>& out, Vec2 at, Vec2 step, int frames, int holdFrames = 0);
   Vec2 anywhere();
   Vec2 offScreen();
 

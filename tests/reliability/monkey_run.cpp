@@ -6,10 +6,13 @@
 
 #include "ads/sandbox_ad_networks.h"
 #include "all_scenes.h"
+#include "core/camera.h"
 #include "core/frame_clock.h"
 #include "core/frame_loop.h"
 #include "core/overlay.h"
 #include "monkey_input.h"
+#include "physics/collider.h"
+#include "physics/rigid_body.h"
 #include "render/headless_renderer.h"
 #include "sys/random.h"
 #include "sys/settings.h"
@@ -81,6 +84,17 @@ MonkeyReport runMonkey(const MonkeyRunSettings& run, Settings& settings, const s
     for (const MonkeyTarget& t : found)
       if (std::find(seen.begin(), seen.end(), t.name) == seen.end()) seen.push_back(t.name);
     return found;
+  };
+  monkey.pickPoints = [&] {
+    std::vector<Vec2> points;
+    const Camera* camera = Camera::main(*scene);
+    if (!camera || overlayCapturesInput()) return points;
+    for (GameObject* o : scene->objects()) {
+      if (!o->activeInHierarchy() || !o->get<Collider>() || !o->get<RigidBody>()) continue;
+      const Vec3 s = camera->worldToScreen(o->transform().position(), screen);
+      if (s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= screen.x && s.y <= screen.y) points.push_back({s.x, s.y});
+    }
+    return points;
   };
   HeadlessRenderer renderer;
   FrameLoopSettings loopSettings{settings.physicsTickSeconds, 8, settings.maxFrameSeconds};
