@@ -26,7 +26,10 @@ class WindowedRunWithoutDisplay : public ::testing::TestWithParam<NoDisplay> {};
 
 TEST_P(WindowedRunWithoutDisplay, ExitsWithAnErrorNamingHeadless) {
   TempDirectory data;
-  std::vector<std::string> prefix{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"};
+  // SDL's display probe loads and unloads system libraries that keep what they allocated; the
+  // leak checker of a sanitizer build cannot even name them, so it stays off for this child.
+  std::vector<std::string> prefix{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                                  "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
   prefix.insert(prefix.end(), GetParam().environment.begin(), GetParam().environment.end());
   // A run that wrongly went on unseen would end after these frames with success.
   const auto r = runProgram(prefix, {"--frames", "120", "--data-dir", data.path()});
