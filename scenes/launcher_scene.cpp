@@ -128,7 +128,7 @@ void buildLauncherScene(Scene& scene) {
            GameCard{"path", "Path", "Path",
                     "Swipe, or press the arrow keys, to slide the ball to the next wall. "
                     "Cross every colour tile to clear the level.",
-                    Color{0.22f, 0.6f, 0.45f, 1}, {0, -370}});
+                    Color{0.22f, 0.6f, 0.45f, 1}, {0, -370}, 1.4f, {0.5f, 0.52f}});
 
   GameObject& hint = scene.create("Keys", &screen);
   // Wider than the portrait screen, so the one line never wraps where the text has a floor size.
