@@ -102,8 +102,10 @@ void buildPathSkinsPanel(Scene& scene, mapGenerator& generator, const std::vecto
     shadeLocked.setCornerRadius(kButtonCornerRadius);
 
     GameObject& buy = scene.create("buy", &entry);
-    buy.add<RectTransform>().at({0.5f, 0}, {0, 26}, {150, 48});
-    buy.add<Image>().setColor(Color{0.85f, 0.45f, 0.1f, 1});
+    buy.add<RectTransform>().at({0.5f, 0}, {0, 32}, {140, 50});
+    Image& tag = buy.add<Image>();
+    tag.setColor(Color{0.85f, 0.45f, 0.1f, 1});
+    tag.setCornerRadius(16);  // a rounded tag inside the rounded entry
     makeLabel(scene, buy, std::to_string(skinPrice(i)), 34, Color{1, 1, 1, 1}, true, 2);
     generator.allSkins.push_back(&entry);
   }
