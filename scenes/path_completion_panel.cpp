@@ -18,7 +18,7 @@ void buildPathCompletionPanel(Scene& scene, mapGenerator& generator) {
   shade.setTakesHits(true);
 
   GameObject& card = scene.create("Completion card", &panel);
-  card.add<RectTransform>().at({0.5f, 0.5f}, {0, 40}, {900, 980});
+  card.add<RectTransform>().at({0.5f, 0.5f}, {0, 170}, {900, 980});
   card.add<Image>().setColor(Color{0.98f, 0.97f, 0.94f, 1});
   stylePanel(card);
 
@@ -49,7 +49,7 @@ void buildPathCompletionPanel(Scene& scene, mapGenerator& generator) {
                    if (mapGenerator* m = g.get()) m->RequestRewarded(2);
                  }, 42);
   generator.panelRewardedX2 = &offer;
-  buildCarouselPanel(scene, panel, {0.5f, 0.5f}, {0, -610});
+  buildCarouselPanel(scene, panel, {0.5f, 0.5f}, {0, -490});  // between the card and the controls bar
   generator.panelCompleted = &panel;
   panel.setActive(false);
 }
