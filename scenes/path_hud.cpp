@@ -1,7 +1,10 @@
 // The play screen: the level caption at the top, the controls along the bottom.
 #include "controls.h"
 #include "map_generator.h"
+#include "core/platform_services.h"
 #include "path_scene_parts.h"
+#include "preference_keys.h"
+#include "store/preference_store.h"
 #include "ui/rect_transform.h"
 #include "ui/ui_elements.h"
 #include "ui_builders.h"
@@ -36,6 +39,11 @@ void buildPathHud(Scene& scene, mapGenerator& generator, controls& input) {
                                     });
   generator.RequestSkipButton = &skip;
   giveDeniedSound(skip);  // greyed while a video is asked for
+  // ... and silent while the game's sound switch is off, as every other sound of the game.
+  if (Button* b = skip.get<Button>())
+    b->onDeniedPress = [denied = std::move(b->onDeniedPress)] {
+      if (prefs().getInt(keys::kSoundOn) == 1 && denied) denied();
+    };
   GameObject& sound = makePathButton(scene, bar, "Sound", "", {0.5f, 0.5f}, {208, 0}, size, dark, [c] {
     if (controls* x = c.get()) x->VolumeControl();
   });

@@ -36,6 +36,18 @@ class PathSoundIconPicture : public BehaviourOf<PathSoundIconPicture> {
   bool showingOn_ = true;
 };
 
+// On the skins panel's points line: a tap on a skin the points cannot pay for turns the line
+// red for a moment, with the denied sound.
+class PathPointsFlash : public BehaviourOf<PathPointsFlash> {
+ public:
+  void deny();
+  void onFrame() override;
+
+ private:
+  double untilSeconds_ = 0;  // scene real time at which the colour returns; 0: not flashing
+  Color normal_{1, 1, 1, 1};
+};
+
 // The play screen: level caption, retry, skins, skip, sound and back controls.
 void buildPathHud(Scene& scene, mapGenerator& generator, controls& input);
 // The panel shown on completion, named "Completion panel", with next, repeat and the

@@ -3,10 +3,17 @@
 #include <cmath>
 #include <string>
 
+#include "audio/audio_source.h"
+#include "audio/sound_library.h"
 #include "core.h"
+#include "core/game_object.h"
+#include "core/game_time.h"
+#include "core/platform_services.h"
 #include "map_generator.h"
 #include "path_rules.h"
 #include "path_scene_parts.h"
+#include "preference_keys.h"
+#include "store/preference_store.h"
 #include "ui/rect_transform.h"
 #include "ui/ui_elements.h"
 #include "ui_builders.h"
@@ -48,6 +55,23 @@ Picture patternDisc(const Picture& pattern, const Picture& mask) {
 
 }  // namespace
 
+void PathPointsFlash::deny() {
+  Label* label = gameObject().get<Label>();
+  if (!label) return;
+  if (untilSeconds_ <= 0) normal_ = label->color();
+  label->setColor(Color{0.85f, 0.2f, 0.2f, 1});
+  untilSeconds_ = scene().time().realSeconds + 0.6;
+  if (prefs().getInt(keys::kSoundOn) != 1) return;  // the game's sound switch is off
+  if (!gameObject().get<AudioSource>()) gameObject().add<AudioSource>();
+  gameObject().get<AudioSource>()->playOneShot(SoundLibrary::get("denied"));
+}
+
+void PathPointsFlash::onFrame() {
+  if (untilSeconds_ <= 0 || scene().time().realSeconds < untilSeconds_) return;
+  untilSeconds_ = 0;
+  if (Label* label = gameObject().get<Label>()) label->setColor(normal_);
+}
+
 void buildPathSkinsPanel(Scene& scene, mapGenerator& generator, const std::vector<MaterialPtr>& specialSkins) {
   GameObject& panel = scene.create("Skins panel");
   panel.add<RectTransform>().stretch();
@@ -67,6 +91,7 @@ void buildPathSkinsPanel(Scene& scene, mapGenerator& generator, const std::vecto
   points.add<RectTransform>().at({0.5f, 1}, {0, -190}, {900, 80});
   GameObject& pointsText = makeLabel(scene, points, "Points: 0", 50, Color{0.15f, 0.45f, 0.3f, 1}, true);
   generator.skinsUserPoints = &pointsText;
+  const Ref<PathPointsFlash> flash = &pointsText.add<PathPointsFlash>();
   GameObject& hint = scene.create("Hint", &card);
   hint.add<RectTransform>().at({0.5f, 1}, {0, -260}, {900, 60});
   makeLabel(scene, hint, "Tap a skin to buy it, tap again to wear it", 34, Color{0.35f, 0.37f, 0.42f, 1});
@@ -80,8 +105,14 @@ void buildPathSkinsPanel(Scene& scene, mapGenerator& generator, const std::vecto
     const int col = i % kColumns, row = i / kColumns;
     const Vec2 at{(float(col) - 2) * kCell, 260 - float(row) * (kCell + 40)};
     GameObject& entry = makePathButton(scene, card, "Skin " + std::to_string(i), "", {0.5f, 0.5f}, at,
-                                       {kCell - 16, kCell + 20}, Color{0.88f, 0.88f, 0.9f, 1}, [g, i] {
-                                         if (mapGenerator* m = g.get()) m->ChangeSkin(i);
+                                       {kCell - 16, kCell + 20}, Color{0.88f, 0.88f, 0.9f, 1}, [g, i, flash] {
+                                         mapGenerator* m = g.get();
+                                         if (!m) return;
+                                         m->ChangeSkin(i);
+                                         // Still not owned: the points did not reach. Say so.
+                                         if (PathPointsFlash* f = flash.get();
+                                             f && prefs().getInt(keys::ownedSkin(i)) != 1)
+                                           f->deny();
                                        });
     GameObject& swatch = scene.create("Swatch", &entry);
     swatch.add<RectTransform>().at({0.5f, 0.5f}, {0, 14}, {118, 118});

@@ -82,6 +82,28 @@ TEST_F(PathSkins, SelectingAnOwnedSkinDressesTheBallAndMovesTheMarker) {
   EXPECT_EQ(trailColour(), Core::GetSkinColor(7));
 }
 
+TEST_F(PathSkins, ATapOnASkinThePointsCannotPayForIsAnswered) {
+  start();
+  store(keys::kPoints, 299);
+  inFrame([this] { gen->ShowOrHidePanelSkins(); });
+  Label* points = gen->skinsUserPoints.get()->get<Label>();
+  const Color normal = points->color();
+  AudioLog::instance().clear();
+  inFrame([this] { gen->allSkins[1].get()->get<Button>()->onClick(); });
+  EXPECT_EQ(stored(keys::kPoints), 299);
+  EXPECT_NE(points->color(), normal) << "the points line shows why nothing was bought";
+  bool denied = false;
+  for (const auto& e : AudioLog::instance().entries()) denied |= e.clip == "denied";
+  EXPECT_TRUE(denied);
+  frames(60);
+  EXPECT_EQ(points->color(), normal);
+
+  store(keys::kPoints, 300);  // enough: bought, no complaint
+  inFrame([this] { gen->allSkins[1].get()->get<Button>()->onClick(); });
+  EXPECT_EQ(stored(keys::ownedSkin(1)), 1);
+  EXPECT_EQ(points->color(), normal);
+}
+
 TEST_F(PathSkins, AStoredSkinWithoutMaterialFallsBackToThePlainBall) {
   for (int32_t stale : {40, -3}) {
     platform.store().setInt(keys::kSelectedSkin, stale);
