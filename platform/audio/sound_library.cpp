@@ -197,7 +197,8 @@ using SoundBook = RecipeBook<AudioClipPtr, std::vector<float> (*)()>;
 
 AudioClipPtr SoundLibrary::get(std::string_view name) {
   static SoundBook book;
-  return book.get(recipes(), name, [](const std::string& n, auto make) { return makeAudioClip(n, make()); });
+  // Made when first played: the songs alone take a good part of a second to make.
+  return book.get(recipes(), name, [](const std::string& n, auto make) { return makeAudioClipOnFirstUse(n, make); });
 }
 
 const std::vector<std::string>& SoundLibrary::names() {

@@ -13,16 +13,35 @@ namespace {
 constexpr double kRate = AudioClip::kSampleRate;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
+// The songs alone are millions of samples: a library sine for each would make the tower
+// scene's start-up wait a quarter of a second. A table with linear steps is within 1e-6 of it.
+constexpr int kSineSteps = 4096;
+
+const std::vector<float>& sineTable() {
+  static const std::vector<float> table = [] {
+    std::vector<float> t(kSineSteps + 1);
+    for (int i = 0; i <= kSineSteps; ++i) t[size_t(i)] = float(std::sin(kTwoPi * i / kSineSteps));
+    return t;
+  }();
+  return table;
+}
+
+float sineCycles(double phase) {  // sin(2 pi phase)
+  static const std::vector<float>& table = sineTable();
+  const double x = (phase - std::floor(phase)) * kSineSteps;
+  const size_t i = std::min(size_t(x), size_t(kSineSteps - 1));
+  const float f = float(x - double(i));
+  return table[i] + (table[i + 1] - table[i]) * f;
+}
+
 float waveAt(Wave w, double phase) {  // phase in cycles
   const double p = phase - std::floor(phase);
   switch (w) {
-    case Wave::Sine: return float(std::sin(kTwoPi * p));
+    case Wave::Sine: return sineCycles(p);
     case Wave::Triangle: return float(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
-    case Wave::SoftSquare: {
+    case Wave::SoftSquare:
       // The first three odd harmonics: hollow, without a square wave's buzz.
-      const double x = kTwoPi * p;
-      return float((std::sin(x) + std::sin(3 * x) / 3 + std::sin(5 * x) / 5) * 0.8);
-    }
+      return (sineCycles(p) + sineCycles(3 * p) / 3 + sineCycles(5 * p) / 5) * 0.8f;
   }
   return 0;
 }
@@ -45,7 +64,7 @@ void Buffer::add(const Note& n) {
   for (size_t i = 0; i < count && first + i < samples_.size(); ++i) {
     const double t = double(i) / kRate;
     double f = hz;
-    if (n.vibratoDepth > 0) f *= 1 + n.vibratoDepth * std::sin(kTwoPi * n.vibratoHertz * t);
+    if (n.vibratoDepth > 0) f *= 1 + n.vibratoDepth * double(sineCycles(n.vibratoHertz * t));
     hz *= glide;
     phase += f / kRate;
     phase2 += 2 * f / kRate;
