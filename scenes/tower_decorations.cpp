@@ -32,7 +32,11 @@ void dressBoomDecoration(Scene& scene, GameObject& decoration, Vec3 at) {
   scaleZoom& pulse = spark.add<scaleZoom>();
   pulse.targetScale = 60;
   pulse.duration = 300;
-  pulse.refreshRate = 30;
+  pulse.refreshRate = 75;
+  // A flicker now and then in a few steps, not a constant throb: each step redraws the
+  // whole 3-D picture.
+  pulse.sleepBetweenMin = 9000;  // game time, which runs faster than real time in play
+  pulse.sleepBetweenMax = 12000;
 }
 
 void dressClassicDecoration(Scene& scene, GameObject& decoration, Vec3 at) {

@@ -95,6 +95,13 @@ class Scene {
   // the renderer draws a new frame only when this stamp moved.
   void markChanged() { ++changeStamp_; }
   uint64_t changeStamp() const { return changeStamp_; }
+  // A change to the user interface alone (an element, a layout, a hover or pressed look):
+  // it moves the change stamp too, and lets the renderer keep the 3-D picture it has.
+  void markInterfaceChanged() {
+    ++changeStamp_;
+    ++interfaceStamp_;
+  }
+  uint64_t interfaceStamp() const { return interfaceStamp_; }
 
   // A request to switch scenes at the end of this frame; the program acts on it.
   void requestLoad(std::string sceneName) { requestedLoad_ = std::move(sceneName); }
@@ -148,6 +155,7 @@ class Scene {
   std::vector<ObjectId> pendingDestroy_;
   uint64_t nextCreationOrder_ = 1;
   uint64_t changeStamp_ = 1;
+  uint64_t interfaceStamp_ = 0;
   bool building_ = true;
   std::string requestedLoad_;
 };

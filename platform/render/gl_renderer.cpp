@@ -31,6 +31,9 @@ struct GlRenderer::Gpu {
   gl::MultisampleTarget multisample;
   bool multisampling = false;
   gl::FrameCopy fadeFrom;
+  // The last frame's 3-D picture without its interface, and the size it was made at.
+  gl::FrameCopy sceneCopy;
+  int sceneCopyWidth = 0, sceneCopyHeight = 0;
   GLuint whiteTexture = 0;
   ~Gpu() {
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
@@ -81,8 +84,9 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
     if (fadeLeft() <= 0) fadeStartSeconds_ = -1;
   }
   if (!tracker_.needsRedraw(scene, overlay)) return;
+  const bool keepScene = tracker_.onlyInterfaceChanged(scene, overlay);
   buildRenderFrame(scene, frame_);
-  draw(scene, overlay);
+  draw(scene, overlay, keepScene);
   tracker_.drawn(scene, overlay);
   drewLastCall_ = true;
   ++framesDrawn_;
@@ -90,7 +94,7 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
 
 int GlRenderer::samplesInUse() const { return gpu_ && gpu_->multisampling ? gpu_->multisample.samples() : 1; }
 
-void GlRenderer::draw(Scene& scene, Scene* overlay) {
+void GlRenderer::draw(Scene& scene, Scene* overlay, bool keepScene) {
   Gpu& g = *gpu_;
   const RenderFrame& f = frame_;
   const int w = std::max(1, int(f.screen.x)), h = std::max(1, int(f.screen.y));
@@ -101,147 +105,172 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
     else glBindFramebuffer(GL_FRAMEBUFFER, 0);
   };
 
-  // 1. The shadow map.
-  const bool shadows = f.hasCamera && f.light.castShadows && settings_.shadowMapSizePixels > 0 &&
-                       !f.shadowCasters.empty && g.shadowMap.ensure(settings_.shadowMapSizePixels);
-  Mat4 lightVP(1);
-  if (shadows) {
-    WorldBounds receivers;
-    for (const DrawItem& d : f.opaque) receivers.add(worldBounds(d.world, meshBounds(d.mesh)));
-    lightVP = shadowViewProjection(f, receivers);
-    g.shadowMap.bindForWriting();
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Only the faces turned to the light: half the fragments of closed meshes.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    g.shadow.use();
-    for (const DrawItem& d : f.shadowCasterItems) {
-      g.shadow.set("uLightModelViewProjection", lightVP * d.world);
-      const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0;
-      if (mirrored) glFrontFace(GL_CW);
-      g.meshes.draw(d.mesh);
-      if (mirrored) glFrontFace(GL_CCW);
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
-  bindTarget();
-
-  // 2. The camera's view.
-  glViewport(0, 0, w, h);
-  const Color bg = f.hasCamera ? f.background : Color{0, 0, 0, 1};
-  glClearColor(bg.r, bg.g, bg.b, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  g.screen.use();
-  g.screen.set("uScreen", Vec2(float(w), float(h)));
-  g.screen.set("uTexture", 0);
-  g.screen.set("uDepth", 0.0f);
-  g.screen.set("uRadius", 0.0f);
-  g.screen.set("uSoftness", 0.0f);
-  g.screen.set("uGloss", 0.0f);
-  g.screen.set("uGrow", 0.0f);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  // The background fills only what the opaque scene left uncovered: drawn after it, at the
-  // far end of the depth range.
-  auto drawBackground = [&] {
-    if (!f.backgroundImage) return;
-    const Picture& pic = f.backgroundImage->picture();
+  // With only the interface changed (a promotion clip's new frame, a fade, a hover) the
+  // last 3-D picture is drawn back instead of the shadow pass and the scene: in a software
+  // renderer those cost a hundred times more. The interface then goes straight into the
+  // window: its edges are smoothed by its shader, so it needs no multisampling.
+  keepScene = keepScene && g.multisampling && g.sceneCopy.texture() && g.sceneCopyWidth == w && g.sceneCopyHeight == h;
+  if (keepScene) {
+    g.sceneCopy.blitInto(0);
+    glViewport(0, 0, w, h);
     g.screen.use();
-    g.screen.set("uDepth", 0.99999f);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    gl::drawScreenRect(g.screen, g.meshes, ScreenRect{{0, 0}, {float(w), float(h)}}, f.backgroundImage->color(),
-                   pic ? g.textures.texture(pic) : 0);
+    g.screen.set("uScreen", Vec2(float(w), float(h)));
+    g.screen.set("uTexture", 0);
     g.screen.set("uDepth", 0.0f);
-  };
-
-  if (f.hasCamera) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    g.lit.use();
-    g.lit.set("uViewProjection", f.viewProjection);
-    g.lit.set("uLightViewProjection", lightVP);
-    g.lit.set("uLightDirection", glm::normalize(f.light.direction));
-    g.lit.set("uLightColor", Vec3(f.light.color.r, f.light.color.g, f.light.color.b) * f.light.intensity);
-    g.lit.set("uSkyAmbient", Vec3(f.light.ambient.r, f.light.ambient.g, f.light.ambient.b));
-    g.lit.set("uGroundAmbient", Vec3(f.light.groundAmbient.r, f.light.groundAmbient.g, f.light.groundAmbient.b));
-    g.lit.set("uShadowStrength", f.light.shadowStrength);
-    g.lit.set("uUseShadows", shadows ? 1 : 0);
-    g.lit.set("uSoftShadows", settings_.softShadows ? 1 : 0);
-    g.lit.set("uShadowTexel", shadows ? 1.0f / float(g.shadowMap.size()) : 0.0f);
-    g.lit.set("uTexture", 0);
-    g.lit.set("uShadowMap", 1);
-    g.lit.set("uFogPicture", 2);
-    if (shadows) {
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, g.shadowMap.depthTexture());
-    }
-    // Fog fades into whatever is behind: the background picture at that pixel, or the clear colour.
-    const bool fog = settings_.distanceFog && f.fog.enabled;
-    g.lit.set("uUseFog", fog ? 1 : 0);
-    g.lit.set("uFogRange", Vec2(f.fog.startUnits, f.fog.endUnits));
-    g.lit.set("uCameraPosition", f.cameraPosition);
-    g.lit.set("uScreen", Vec2(float(w), float(h)));
-    GLuint fogPicture = 0;
-    if (fog && f.backgroundImage && f.backgroundImage->picture()) fogPicture = g.textures.texture(f.backgroundImage->picture());
-    g.lit.set("uFogFromPicture", fogPicture ? 1 : 0);
-    g.lit.set("uFogColor", fogPicture ? f.backgroundImage->color() : bg);
-    if (fogPicture) {
-      glActiveTexture(GL_TEXTURE2);
-      glBindTexture(GL_TEXTURE_2D, fogPicture);
-    }
-    glActiveTexture(GL_TEXTURE0);
-    auto drawItem = [&](const DrawItem& d) {
-      const Material& m = *d.material;
-      if (m.color().a <= 0 && m.transparent()) return;  // counted as drawn, nothing to show
-      GLuint tex = m.texture() ? g.textures.texture(m.texture()) : 0;
-      g.lit.set("uModel", d.world);
-      g.lit.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(d.world)));
-      g.lit.set("uColor", m.color());
-      g.lit.set("uUseTexture", tex ? 1 : 0);
-      const float bevel = settings_.edgeBevels && d.mesh == Mesh::Box ? m.edgeBevelUnits() : 0.0f;
-      g.lit.set("uBevel", bevel);
-      if (bevel > 0) {
-        const glm::mat3 basis(d.world);
-        g.lit.set("uObjectScale", Vec3(glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])));
-      }
-      if (tex) glBindTexture(GL_TEXTURE_2D, tex);
-      // A mirrored placement (a negative scale) turns the winding around.
-      const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0;
-      if (mirrored) glFrontFace(GL_CW);
-      g.meshes.draw(d.mesh);
-      if (mirrored) glFrontFace(GL_CCW);
-    };
-    glDisable(GL_BLEND);
-    for (const DrawItem& d : f.opaque) drawItem(d);
-    drawBackground();
-    g.lit.use();
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    for (const DrawItem& d : f.transparent) drawItem(d);
-    if (!f.effects.empty()) {
-      glDisable(GL_CULL_FACE);
-      g.effect.use();
-      g.effect.set("uViewProjection", f.viewProjection);
-      g.effect.set("uRound", settings_.roundParticles ? 1 : 0);
-      g.effects.draw(reinterpret_cast<const float*>(f.effects.data()), f.effects.size());
-    }
-    glDepthMask(GL_TRUE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
 
-  if (!f.hasCamera) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    drawBackground();
+  if (!keepScene) {
+    // 1. The shadow map.
+    const bool shadows = f.hasCamera && f.light.castShadows && settings_.shadowMapSizePixels > 0 &&
+                         !f.shadowCasters.empty && g.shadowMap.ensure(settings_.shadowMapSizePixels);
+    Mat4 lightVP(1);
+    if (shadows) {
+      WorldBounds receivers;
+      for (const DrawItem& d : f.opaque) receivers.add(worldBounds(d.world, meshBounds(d.mesh)));
+      lightVP = shadowViewProjection(f, receivers);
+      g.shadowMap.bindForWriting();
+      glDepthMask(GL_TRUE);
+      glEnable(GL_DEPTH_TEST);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      // Only the faces turned to the light: half the fragments of closed meshes.
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1.5f, 3.0f);
+      g.shadow.use();
+      for (const DrawItem& d : f.shadowCasterItems) {
+        g.shadow.set("uLightModelViewProjection", lightVP * d.world);
+        const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0;
+        if (mirrored) glFrontFace(GL_CW);
+        g.meshes.draw(d.mesh);
+        if (mirrored) glFrontFace(GL_CCW);
+      }
+      glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    bindTarget();
+
+    // 2. The camera's view.
+    glViewport(0, 0, w, h);
+    const Color bg = f.hasCamera ? f.background : Color{0, 0, 0, 1};
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    g.screen.use();
+    g.screen.set("uScreen", Vec2(float(w), float(h)));
+    g.screen.set("uTexture", 0);
+    g.screen.set("uDepth", 0.0f);
+    g.screen.set("uRadius", 0.0f);
+    g.screen.set("uSoftness", 0.0f);
+    g.screen.set("uGloss", 0.0f);
+    g.screen.set("uGrow", 0.0f);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The background fills only what the opaque scene left uncovered: drawn after it, at the
+    // far end of the depth range.
+    auto drawBackground = [&] {
+      if (!f.backgroundImage) return;
+      const Picture& pic = f.backgroundImage->picture();
+      g.screen.use();
+      g.screen.set("uDepth", 0.99999f);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      gl::drawScreenRect(g.screen, g.meshes, ScreenRect{{0, 0}, {float(w), float(h)}}, f.backgroundImage->color(),
+                     pic ? g.textures.texture(pic) : 0);
+      g.screen.set("uDepth", 0.0f);
+    };
+
+    if (f.hasCamera) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      g.lit.use();
+      g.lit.set("uViewProjection", f.viewProjection);
+      g.lit.set("uLightViewProjection", lightVP);
+      g.lit.set("uLightDirection", glm::normalize(f.light.direction));
+      g.lit.set("uLightColor", Vec3(f.light.color.r, f.light.color.g, f.light.color.b) * f.light.intensity);
+      g.lit.set("uSkyAmbient", Vec3(f.light.ambient.r, f.light.ambient.g, f.light.ambient.b));
+      g.lit.set("uGroundAmbient", Vec3(f.light.groundAmbient.r, f.light.groundAmbient.g, f.light.groundAmbient.b));
+      g.lit.set("uShadowStrength", f.light.shadowStrength);
+      g.lit.set("uUseShadows", shadows ? 1 : 0);
+      g.lit.set("uSoftShadows", settings_.softShadows ? 1 : 0);
+      g.lit.set("uShadowTexel", shadows ? 1.0f / float(g.shadowMap.size()) : 0.0f);
+      g.lit.set("uTexture", 0);
+      g.lit.set("uShadowMap", 1);
+      g.lit.set("uFogPicture", 2);
+      if (shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, g.shadowMap.depthTexture());
+      }
+      // Fog fades into whatever is behind: the background picture at that pixel, or the clear colour.
+      const bool fog = settings_.distanceFog && f.fog.enabled;
+      g.lit.set("uUseFog", fog ? 1 : 0);
+      g.lit.set("uFogRange", Vec2(f.fog.startUnits, f.fog.endUnits));
+      g.lit.set("uCameraPosition", f.cameraPosition);
+      g.lit.set("uScreen", Vec2(float(w), float(h)));
+      GLuint fogPicture = 0;
+      if (fog && f.backgroundImage && f.backgroundImage->picture()) fogPicture = g.textures.texture(f.backgroundImage->picture());
+      g.lit.set("uFogFromPicture", fogPicture ? 1 : 0);
+      g.lit.set("uFogColor", fogPicture ? f.backgroundImage->color() : bg);
+      if (fogPicture) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, fogPicture);
+      }
+      glActiveTexture(GL_TEXTURE0);
+      auto drawItem = [&](const DrawItem& d) {
+        const Material& m = *d.material;
+        if (m.color().a <= 0 && m.transparent()) return;  // counted as drawn, nothing to show
+        GLuint tex = m.texture() ? g.textures.texture(m.texture()) : 0;
+        g.lit.set("uModel", d.world);
+        g.lit.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(d.world)));
+        g.lit.set("uColor", m.color());
+        g.lit.set("uUseTexture", tex ? 1 : 0);
+        const float bevel = settings_.edgeBevels && d.mesh == Mesh::Box ? m.edgeBevelUnits() : 0.0f;
+        g.lit.set("uBevel", bevel);
+        if (bevel > 0) {
+          const glm::mat3 basis(d.world);
+          g.lit.set("uObjectScale", Vec3(glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])));
+        }
+        if (tex) glBindTexture(GL_TEXTURE_2D, tex);
+        // A mirrored placement (a negative scale) turns the winding around.
+        const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0;
+        if (mirrored) glFrontFace(GL_CW);
+        g.meshes.draw(d.mesh);
+        if (mirrored) glFrontFace(GL_CCW);
+      };
+      glDisable(GL_BLEND);
+      for (const DrawItem& d : f.opaque) drawItem(d);
+      drawBackground();
+      g.lit.use();
+      glEnable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+      for (const DrawItem& d : f.transparent) drawItem(d);
+      if (!f.effects.empty()) {
+        glDisable(GL_CULL_FACE);
+        g.effect.use();
+        g.effect.set("uViewProjection", f.viewProjection);
+        g.effect.set("uRound", settings_.roundParticles ? 1 : 0);
+        g.effects.draw(reinterpret_cast<const float*>(f.effects.data()), f.effects.size());
+      }
+      glDepthMask(GL_TRUE);
+    }
+
+    if (!f.hasCamera) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      drawBackground();
+    }
+    // Kept for the frames after this one that change only the interface.
+    g.sceneCopyWidth = g.sceneCopyHeight = 0;
+    if (g.multisampling && g.sceneCopy.copy(g.multisample)) {
+      g.sceneCopyWidth = w;
+      g.sceneCopyHeight = h;
+      bindTarget();
+      glViewport(0, 0, w, h);
+    }
   }
 
   // 3. The interface of the scene, then of the overlay.
@@ -258,7 +287,7 @@ void GlRenderer::draw(Scene& scene, Scene* overlay) {
                        g.fadeFrom.texture(), Vec4(0, 1, 1, 0));
   }
   glBindVertexArray(0);
-  if (g.multisampling) g.multisample.resolve();
+  if (g.multisampling && !keepScene) g.multisample.resolve();
   g.textures.collect();
 }
 

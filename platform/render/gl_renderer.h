@@ -44,7 +44,8 @@ class GlRenderer final : public FrameRenderer {
 
  private:
   struct Gpu;
-  void draw(Scene& scene, Scene* overlay);
+  // `keepScene`: only the interface changed; the 3-D picture of the last frame is reused.
+  void draw(Scene& scene, Scene* overlay, bool keepScene);
   // The last frame of the previous scene, faded out over the first frames of a new one.
   void startFadeIfNewScene(const Scene& scene);
   float fadeLeft() const;  // 1 at the switch .. 0 when over

@@ -50,10 +50,20 @@ bool RedrawTracker::needsRedraw(Scene& scene, const Scene* overlay) const {
   return !(viewValues(scene) == view_);
 }
 
+bool RedrawTracker::onlyInterfaceChanged(Scene& scene, const Scene* overlay) const {
+  if (!valid_ || &scene != scene_ || overlay != overlay_) return false;
+  if (Material::changeStamp() != materialStamp_) return false;
+  // The overlay adds only its interface to the picture; the scene's stamp moved by
+  // interface changes alone when both stamps moved by the same count.
+  if (scene.changeStamp() - sceneStamp_ != scene.interfaceStamp() - interfaceStamp_) return false;
+  return viewValues(scene) == view_;
+}
+
 void RedrawTracker::drawn(Scene& scene, const Scene* overlay) {
   valid_ = true;
   scene_ = &scene;
   sceneStamp_ = scene.changeStamp();
+  interfaceStamp_ = scene.interfaceStamp();
   overlay_ = overlay;
   overlayStamp_ = overlay ? overlay->changeStamp() : 0;
   materialStamp_ = Material::changeStamp();

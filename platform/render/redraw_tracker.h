@@ -17,6 +17,9 @@ class DistanceFog;
 class RedrawTracker {
  public:
   bool needsRedraw(Scene& scene, const Scene* overlay) const;
+  // Whether everything that changed since the last drawn frame is user interface (of the
+  // scene or the overlay), so the 3-D picture of that frame may be kept.
+  bool onlyInterfaceChanged(Scene& scene, const Scene* overlay) const;
   void drawn(Scene& scene, const Scene* overlay);
   // The next check says yes (a new window surface, a screenshot).
   void invalidate() { valid_ = false; }
@@ -39,6 +42,7 @@ class RedrawTracker {
   bool valid_ = false;
   const Scene* scene_ = nullptr;
   uint64_t sceneStamp_ = 0;
+  uint64_t interfaceStamp_ = 0;
   const Scene* overlay_ = nullptr;
   uint64_t overlayStamp_ = 0;
   uint64_t materialStamp_ = 0;

@@ -9,7 +9,7 @@ namespace tg {
 
 namespace {
 void touch(const Component& c) {
-  if (Scene* s = c.gameObject().sceneIfAny()) s->markChanged();
+  if (Scene* s = c.gameObject().sceneIfAny()) s->markInterfaceChanged();
 }
 }  // namespace
 

@@ -253,6 +253,13 @@ bool FrameCopy::copy(const MultisampleTarget& from) {
   return true;
 }
 
+void FrameCopy::blitInto(GLuint into) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 EffectBuffer::EffectBuffer() {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);

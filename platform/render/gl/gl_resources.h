@@ -98,6 +98,8 @@ class FrameCopy {
   // Copies what `from` holds; false when the driver refuses the target.
   bool copy(const MultisampleTarget& from);
   GLuint texture() const { return texture_; }
+  // Copies the picture into the framebuffer `into` (0: the window), of the same size.
+  void blitInto(GLuint into) const;
 
  private:
   void release();
