@@ -109,7 +109,10 @@ void Input::fingerUp(int64_t id, Vec2 p) {
 }
 
 float Input::axis(std::string_view name) const {
-  auto held = [this](Key a, Key b) { return keyHeld(a) || keyHeld(b); };
+  // A key that went down this frame counts even if it is already up again: a quick tap between
+  // two frames (an idle window runs 25 of them a second) would otherwise never move anything.
+  auto down = [this](Key k) { return keyHeld(k) || keyPressed(k); };
+  auto held = [&down](Key a, Key b) { return down(a) || down(b); };
   if (name == "Horizontal") return (held(Key::Right, Key::D) ? 1.0f : 0.0f) - (held(Key::Left, Key::A) ? 1.0f : 0.0f);
   if (name == "Vertical") return (held(Key::Up, Key::W) ? 1.0f : 0.0f) - (held(Key::Down, Key::S) ? 1.0f : 0.0f);
   return 0;

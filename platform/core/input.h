@@ -4,7 +4,8 @@
 //   that ends is still reported, with phase Ended, in the frame it ended.
 // - On a desktop the left mouse button also acts as one finger (id kMouseFingerId), so every
 //   touch gesture can be made with the mouse.
-// - The axes "Horizontal" and "Vertical" are -1, 0 or 1 from the arrow keys and WASD.
+// - The axes "Horizontal" and "Vertical" are -1, 0 or 1 from the arrow keys and WASD; a key
+//   pressed and released within one frame still moves its axis in that frame.
 #include <array>
 #include <string_view>
 #include <vector>

@@ -97,6 +97,11 @@ TEST(Input, AxesFromArrowsAndWasd) {
   EXPECT_TRUE(in.keyHeld(Key::Up));
   in.beginFrame({keyEv(K::KeyUp, Key::Up)});
   EXPECT_EQ(in.axis("Vertical"), 0);
+  // A tap that goes down and up between two frames moves the axis for one frame.
+  in.beginFrame({keyEv(K::KeyDown, Key::Left), keyEv(K::KeyUp, Key::Left)});
+  EXPECT_EQ(in.axis("Horizontal"), -1);
+  in.beginFrame({});
+  EXPECT_EQ(in.axis("Horizontal"), 0);
 }
 
 }  // namespace
