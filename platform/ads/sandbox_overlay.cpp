@@ -143,6 +143,9 @@ void SandboxFullScreenAd::onFirstFrame() { refresh(); }
 void SandboxFullScreenAd::onFrame() {
   if (finished_) return;
   elapsed_ += time().realFrameSeconds;
+  // Esc (a phone's back key) does what the close control does, once it may be used: a
+  // desktop player expects Esc to leave whatever covers the game.
+  if (input().keyPressed(Key::Escape) && topSandboxFullScreenAd() == this && close()) return;
   if (countdownSeconds > 0 && elapsed_ >= countdownSeconds) {
     finish(true);
     return;

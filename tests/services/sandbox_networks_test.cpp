@@ -117,6 +117,24 @@ TEST_F(SandboxTest, TheCloseButtonIsPressedLikeAnyButton) {
   EXPECT_FALSE(sandboxFullScreenAdShowing());
 }
 
+TEST_F(SandboxTest, EscClosesAFullScreenAdOnceItsCloseControlWorks) {
+  install(quick());
+  MediationAds::InitializeAds();
+  MediationAds::PreloadInterstitial();
+  settle();
+  MediationAds::ShowPreloadedInterstitial();
+  loop.runFrame();
+  ASSERT_TRUE(sandboxFullScreenAdShowing());
+  double now = scene.time().realSeconds;
+  script.key(now + 0.5, Key::Escape);
+  runSeconds(1);
+  EXPECT_TRUE(sandboxFullScreenAdShowing()) << "too early: the close control is not usable yet";
+  now = scene.time().realSeconds;
+  script.key(now + 1.5, Key::Escape);
+  runSeconds(2);
+  EXPECT_FALSE(sandboxFullScreenAdShowing());
+}
+
 struct EventLog {
   std::mutex mutex;
   std::vector<std::string> events;
