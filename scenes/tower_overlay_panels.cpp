@@ -2,6 +2,7 @@
 // screen with its result lines, the coin count and the offer to double the coins.
 #include "core/game_object.h"
 #include "interface_controller.h"
+#include "ui_builders.h"
 #include "preference_keys.h"
 #include "tower_screens.h"
 #include "ui/rect_transform.h"
@@ -25,7 +26,7 @@ GameObject& button(Scene& scene, GameObject& parent, GameObject& root, const std
 GameObject& dimmedCard(Scene& scene, GameObject& root, const std::string& name, Vec2 size) {
   GameObject& panel = makePanel(scene, &root, name, Style::dim);
   panel.get<Image>()->setTakesHits(true);  // the game below takes no touches while it is up
-  makeBox(scene, panel, name + " card", {0.5f, 0.5f}, {0, 0}, size, Style::card);
+  stylePanel(makeBox(scene, panel, name + " card", {0.5f, 0.5f}, {0, 0}, size, Style::card));
   return panel;
 }
 

@@ -3,6 +3,7 @@
 #include "carousel_panel.h"
 #include "core.h"
 #include "interface_controller.h"
+#include "ui_builders.h"
 #include "tower_screens.h"
 #include "ui/rect_transform.h"
 #include "ui/ui_elements.h"
@@ -56,6 +57,7 @@ void buildSetupPanel(Scene& scene, GameObject& root, interfaceController& ui, co
   ui.panelRewardCoins = reward.get<Button>();
 
   GameObject& card = makeBox(scene, panel, "Setup card", {0.5f, 0}, {0, 625}, {1020, 1190}, Style::card);
+  stylePanel(card);  // rounded and shadowed like every other card and control
 
   // Mode.
   rowCaption(scene, card, "Mode", 500);
