@@ -79,10 +79,15 @@ GameObject& makeToggle(Scene& scene, GameObject& parent, const std::string& capt
   const float box = size.y * 0.8f;
   GameObject& frame = scene.create("Box", &o);
   frame.add<RectTransform>().at({0, 0.5f}, {box * 0.5f + size.y * 0.1f, 0}, {box, box});
-  frame.add<Image>().setColor(Color{1, 1, 1, 0.85f});
+  // Rounded like the buttons beside it, the mark inside following the box's curve.
+  Image& frameImage = frame.add<Image>();
+  frameImage.setColor(Color{1, 1, 1, 0.85f});
+  frameImage.setCornerRadius(box * 0.22f);
   GameObject& mark = scene.create("Checkmark", &frame);
   mark.add<RectTransform>().stretch(box * 0.16f);
-  mark.add<Image>().setColor(colour);
+  Image& markImage = mark.add<Image>();
+  markImage.setColor(colour);
+  markImage.setCornerRadius(box * 0.12f);
   toggle.checkmark = ObjectRef(&mark);
   mark.setActive(false);
   GameObject& text = scene.create("Caption", &o);
