@@ -100,7 +100,8 @@ void buildSetupPanel(Scene& scene, GameObject& root, interfaceController& ui, co
       .setName("Design next");
   GameObject& preview = makeBox(scene, card, "Design preview", {0.5f, 0.5f}, {0, -175}, {240, 240}, Color{1, 1, 1, 1});
   ui.currentDesign = preview.get<Image>();
-  GameObject& lock = makeBox(scene, preview, "Locked", {0.5f, 0.5f}, {0, 0}, {240, 240}, Color{0, 0, 0, 0.55f});
+  GameObject& lock = makeBox(scene, preview, "Locked", {0.5f, 0.5f}, {0, 0}, {210, 210}, Color{0, 0, 0, 0.55f});
+  lock.get<Image>()->setCornerRadius(kButtonCornerRadius);
   makeBox(scene, lock, "Lock", {0.5f, 0.5f}, {0, 0}, {130, 130}, Color{1, 1, 1, 0.95f}, lockIcon());
   ui.locked = ObjectRef(&lock);
 
