@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench_platform.h"
 #include "all_scenes.h"
 #include "controls.h"
 #include "core/frame_clock.h"
@@ -24,16 +25,7 @@
 namespace tg {
 namespace {
 
-struct BenchPlatform {
-  MemoryPreferenceStore store;
-  UtcClock utc;
-  Random random{1};
-  RecordingLinkOpener links;
-  FixedReachability reach;
-  Settings settings;
-  BenchPlatform() { platform() = PlatformServices{&store, &utc, &random, &links, &reach, &settings}; }
-  ~BenchPlatform() { platform() = PlatformServices{}; }
-};
+using bench::BenchPlatform;
 
 template <class T>
 T* findComponent(Scene& scene) {

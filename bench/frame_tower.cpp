@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_platform.h"
 #include "block_controller.h"
 #include "core.h"
 #include "core/camera.h"
@@ -33,16 +34,7 @@
 namespace tg {
 namespace {
 
-struct BenchPlatform {
-  MemoryPreferenceStore store;
-  UtcClock utc;
-  Random random{1};
-  RecordingLinkOpener links;
-  FixedReachability reach;
-  Settings settings;
-  BenchPlatform() { platform() = PlatformServices{&store, &utc, &random, &links, &reach, &settings}; }
-  ~BenchPlatform() { platform() = PlatformServices{}; }
-};
+using bench::BenchPlatform;
 
 // Events handed in by the bench before each frame.
 class PushedInput final : public InputSource {

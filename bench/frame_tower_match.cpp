@@ -7,6 +7,7 @@
 
 #include <time.h>
 
+#include "bench_platform.h"
 #include "core.h"
 #include "core/frame_clock.h"
 #include "core/frame_loop.h"
@@ -26,18 +27,7 @@
 namespace tg {
 namespace {
 
-struct BenchPlatform {
-  MemoryPreferenceStore store;
-  UtcClock utc;
-  Random random;
-  RecordingLinkOpener links;
-  FixedReachability reach;
-  Settings settings;
-  explicit BenchPlatform(uint64_t seed) : random(seed) {
-    platform() = PlatformServices{&store, &utc, &random, &links, &reach, &settings};
-  }
-  ~BenchPlatform() { platform() = PlatformServices{}; }
-};
+using bench::BenchPlatform;
 
 // CPU time of this thread, which runs the frame and the physics: a loaded machine does not
 // inflate it the way it stretches wall time.

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "bench_platform.h"
 #include "all_scenes.h"
 #include "core/frame_clock.h"
 #include "core/frame_loop.h"
@@ -28,16 +29,7 @@
 namespace tg {
 namespace {
 
-struct BenchPlatform {
-  MemoryPreferenceStore store;
-  UtcClock utc;
-  Random random{1};
-  RecordingLinkOpener links;
-  FixedReachability reach;
-  Settings settings;
-  BenchPlatform() { platform() = PlatformServices{&store, &utc, &random, &links, &reach, &settings}; }
-  ~BenchPlatform() { platform() = PlatformServices{}; }
-};
+using bench::BenchPlatform;
 
 // "LVL" for a grid: 1 gives 10 x 8, 60 gives 16 x 15.
 void BM_PathGenerateGrid(benchmark::State& state) {

@@ -3,6 +3,7 @@
 //   bench_render_frame [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
+#include "bench_platform.h"
 #include "all_scenes.h"
 #include "core/frame_clock.h"
 #include "core/frame_loop.h"
@@ -22,23 +23,7 @@
 namespace tg {
 namespace {
 
-struct BenchPlatform {
-  MemoryPreferenceStore store;
-  UtcClock utc;
-  Random random{1};
-  RecordingLinkOpener links;
-  FixedReachability reach;
-  Settings settings;
-  BenchPlatform() {
-    PlatformServices& p = platform();
-    p.store = &store;
-    p.utc = &utc;
-    p.random = &random;
-    p.links = &links;
-    p.reachability = &reach;
-    p.settings = &settings;
-  }
-};
+using bench::BenchPlatform;
 
 struct DemoWorld {
   explicit DemoWorld(const char* name) {

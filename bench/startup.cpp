@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_platform.h"
 #include "ads/sandbox_ad_networks.h"
 #include "all_scenes.h"
 #include "core/frame_clock.h"
@@ -44,16 +45,7 @@ std::string& programPath() {
 
 namespace {
 
-struct BenchPlatform {
-  MemoryPreferenceStore store;
-  UtcClock utc;
-  Random random{1};
-  RecordingLinkOpener links;
-  FixedReachability reach;
-  Settings settings;
-  BenchPlatform() { platform() = PlatformServices{&store, &utc, &random, &links, &reach, &settings}; }
-  ~BenchPlatform() { platform() = PlatformServices{}; }
-};
+using bench::BenchPlatform;
 
 const char* const kGames[] = {"launcher", "tower", "path"};
 

@@ -6,6 +6,7 @@
 //   build/bench/bench_tower_rebuild --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include "bench_platform.h"
 #include "core.h"
 #include "core/frame_loop.h"
 #include "core/platform_services.h"
@@ -24,16 +25,7 @@ namespace {
 
 using namespace tg;
 
-struct BenchPlatform {
-  MemoryPreferenceStore store;
-  UtcClock utc;
-  Random random{1};
-  RecordingLinkOpener links;
-  FixedReachability reach;
-  Settings settings;
-  BenchPlatform() { platform() = PlatformServices{&store, &utc, &random, &links, &reach, &settings}; }
-  ~BenchPlatform() { platform() = PlatformServices{}; }
-};
+using bench::BenchPlatform;
 
 struct TowerSceneRun {
   BenchPlatform services;
