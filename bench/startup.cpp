@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/virtual_display.h"
 #include "bench_platform.h"
 #include "ads/sandbox_ad_networks.h"
 #include "all_scenes.h"
@@ -128,45 +129,12 @@ BENCHMARK(BM_ProgramHeadless)
     ->UseRealTime()
     ->Iterations(10);
 
-// A private virtual display: Xvfb picks a free number and writes it to a pipe.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      if (!freopen("/dev/null", "w", stderr)) _exit(126);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
+using test::VirtualDisplay;
 
 void BM_ProgramWindow(benchmark::State& state) {
   const char* game = kGames[state.range(0)];
   state.SetLabel(std::string(game) + ", 720 x 1280, Mesa software OpenGL");
-  static VirtualDisplay display;
+  static VirtualDisplay display("1280x1280x24");
   if (display.name().empty()) {
     state.SkipWithError("no Xvfb");
     return;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/virtual_display.h"
+
 namespace tg::test {
 
 namespace {
@@ -57,49 +59,6 @@ ProgramResult runProgram(const std::vector<std::string>& prefix, const std::vect
 
 ProgramResult runTeeterglide(const std::vector<std::string>& args) { return runProgram({}, args); }
 
-namespace {
-// A private virtual display for one run. Xvfb picks a free display number itself and writes
-// it to a pipe (-displayfd), so parallel test runs never race for the same number the way
-// a wrapper that probes lock files does.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    if (pid_ < 0) {
-      close(fds[0]);
-      return;
-    }
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-  const std::string& name() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-}  // namespace
 
 ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
   return runTeeterglideUnderXvfbBeside(args, "", environment);
