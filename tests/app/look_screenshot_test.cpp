@@ -2,8 +2,6 @@
 // software OpenGL): block edges are anti-aliased (intermediate shades where a block meets
 // what is behind it, which turning multisampling off takes away), and a button held down
 // with the real mouse (X input) is drawn differently from one at rest.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "window/png_reader.h"
 
 namespace tg {
 namespace {
@@ -28,21 +27,14 @@ struct Shot {
   const float* at(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
 };
 
-bool load(const std::string& path, Shot& out) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return false;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!s) return false;
-  out.width = s->w;
-  out.height = s->h;
-  out.rgb.resize(size_t(s->w) * size_t(s->h) * 3);
-  for (int y = 0; y < s->h; ++y)
-    for (int x = 0; x < s->w; ++x) {
-      const uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-      for (int c = 0; c < 3; ++c) out.rgb[(size_t(y) * size_t(s->w) + size_t(x)) * 3 + size_t(c)] = p[c] / 255.0f;
-    }
-  SDL_FreeSurface(s);
+bool load(const std::string& path, Shot& out, std::string& error) {
+  const Picture read = readPng(path, &error);
+  if (!read) return false;
+  out.width = read->width;
+  out.height = read->height;
+  out.rgb.resize(size_t(read->width) * size_t(read->height) * 3);
+  for (size_t i = 0; i < out.rgb.size() / 3; ++i)
+    for (size_t c = 0; c < 3; ++c) out.rgb[i * 3 + c] = read->rgba[i * 4 + c] / 255.0f;
   return true;
 }
 
@@ -112,7 +104,8 @@ class LookOnScreen : public ::testing::Test {
     const auto r = test::runTeeterglideUnderXvfbBeside(args, alongside);
     EXPECT_EQ(r.exitCode, 0) << r.errorOutput;
     Shot s;
-    EXPECT_TRUE(load(file, s)) << file << ": " << IMG_GetError();
+    std::string error;
+    EXPECT_TRUE(load(file, s, error)) << file << ": " << error;
     return s;
   }
   TempDirectory dir;

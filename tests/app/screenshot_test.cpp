@@ -1,7 +1,5 @@
 // The real window under Xvfb (Mesa's software OpenGL): --screenshot writes a PNG of the
 // requested frame, and the picture shows the scene's colours where they belong.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "core/math.h"
 #include "run_program.h"
+#include "window/png_reader.h"
 
 namespace tg {
 namespace {
@@ -22,18 +21,12 @@ struct Picture {
   const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
 };
 
-bool loadPng(const std::string& path, Picture& out) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return false;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!s) return false;
-  out.width = s->w;
-  out.height = s->h;
-  out.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(&out.rgba[size_t(y) * size_t(s->w) * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch, size_t(s->w) * 4);
-  SDL_FreeSurface(s);
+bool loadPng(const std::string& path, Picture& out, std::string& error) {
+  const ::tg::Picture read = readPng(path, &error);
+  if (!read) return false;
+  out.width = read->width;
+  out.height = read->height;
+  out.rgba = std::move(read->rgba);
   return true;
 }
 
@@ -71,7 +64,8 @@ class WindowScreenshot : public ::testing::Test {
                                                   "--data-dir", dir.path() + "/data", "--seed", "3"});
     EXPECT_EQ(r.exitCode, 0) << r.errorOutput;
     Picture p;
-    EXPECT_TRUE(loadPng(file, p)) << file << ": " << IMG_GetError();
+    std::string error;
+    EXPECT_TRUE(loadPng(file, p, error)) << file << ": " << error;
     return p;
   }
   TempDirectory dir;
