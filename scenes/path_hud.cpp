@@ -38,12 +38,9 @@ void buildPathHud(Scene& scene, mapGenerator& generator, controls& input) {
                                       if (mapGenerator* m = g.get()) m->RequestRewarded(1);
                                     });
   generator.RequestSkipButton = &skip;
-  giveDeniedSound(skip);  // greyed while a video is asked for
-  // ... and silent while the game's sound switch is off, as every other sound of the game.
-  if (Button* b = skip.get<Button>())
-    b->onDeniedPress = [denied = std::move(b->onDeniedPress)] {
-      if (prefs().getInt(keys::kSoundOn) == 1 && denied) denied();
-    };
+  // Greyed while a video is asked for; silent while the game's sound switch is off, as every
+  // other sound of the game.
+  giveDeniedSound(skip, [] { return prefs().getInt(keys::kSoundOn) == 1; });
   GameObject& sound = makePathButton(scene, bar, "Sound", "", {0.5f, 0.5f}, {208, 0}, size, dark, [c] {
     if (controls* x = c.get()) x->VolumeControl();
   });

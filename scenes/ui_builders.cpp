@@ -57,12 +57,13 @@ GameObject& makePanel(Scene& scene, GameObject* parent, const std::string& name,
   return o;
 }
 
-void giveDeniedSound(GameObject& button) {
+void giveDeniedSound(GameObject& button, std::function<bool()> soundOn) {
   if (!button.get<AudioSource>()) button.add<AudioSource>();
   Button* b = button.get<Button>();
   if (!b) return;
   const Ref<AudioSource> source(button.get<AudioSource>());
-  b->onDeniedPress = [source] {
+  b->onDeniedPress = [source, soundOn = std::move(soundOn)] {
+    if (soundOn && !soundOn()) return;
     if (AudioSource* s = source.get()) s->playOneShot(SoundLibrary::get("denied"));
   };
 }

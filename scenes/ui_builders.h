@@ -29,8 +29,9 @@ GameObject& makePanel(Scene& scene, GameObject* parent, const std::string& name,
 // Gives an object's Image the shared button or panel look.
 void styleButton(GameObject& button);
 void stylePanel(GameObject& panel);
-// A press on the button while it does not accept input plays the "denied" sound.
-void giveDeniedSound(GameObject& button);
+// A press on the button while it does not accept input plays the "denied" sound, only while
+// `soundOn` says so when given (the game's own sound switch).
+void giveDeniedSound(GameObject& button, std::function<bool()> soundOn = {});
 // A full-screen vertical gradient behind everything, seen through a camera that draws nothing
 // else.
 void makeGradientBackdrop(Scene& scene, Color bottom, Color top);
