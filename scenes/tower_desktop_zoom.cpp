@@ -9,10 +9,15 @@
 
 namespace tg {
 
+const gameController* towerDesktopZoom::controller() {
+  if (!controller_.get())
+    if (GameObject* o = scene().findByTag("GameController")) controller_ = Ref<gameController>(o->get<gameController>());
+  return controller_.get();
+}
+
 void towerDesktopZoom::onFrame() {
   camController* rig = gameObject().get<camController>();
-  const GameObject* control = scene().findByTag("GameController");
-  const gameController* gc = control ? control->get<gameController>() : nullptr;
+  const gameController* gc = controller();
   // Not while paused (options, tutorial) or off the game screen.
   if (!rig || !gc || gc->gameStatus != GameStatus::Playing || time().timeScale <= 0) return;
   const Input& in = input();

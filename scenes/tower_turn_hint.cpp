@@ -7,11 +7,16 @@
 
 namespace tg {
 
+const gameController* towerTurnHint::controller() {
+  if (!controller_.get())
+    if (GameObject* o = scene().findByTag("GameController")) controller_ = Ref<gameController>(o->get<gameController>());
+  return controller_.get();
+}
+
 void towerTurnHint::onLateFrame() {
   GameObject* h = hint.get();
   if (!h) return;
-  const GameObject* control = scene().findByTag("GameController");
-  const gameController* gc = control ? control->get<gameController>() : nullptr;
+  const gameController* gc = controller();
   h->setActive(gc && gc->gameStatus == GameStatus::Playing && gc->player == 2 && !Core::Config.playAlone);
 }
 
