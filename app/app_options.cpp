@@ -1,9 +1,9 @@
-#include "app_options.h"
+#include "app/app_options.h"
 
 #include <charconv>
 #include <cstring>
 
-#include "core/message_text.h"
+#include "platform/core/message_text.h"
 
 namespace tg {
 

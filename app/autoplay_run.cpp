@@ -1,5 +1,5 @@
-#include "autoplay.h"
-#include "scene_runner.h"
+#include "scenes/autoplay.h"
+#include "app/scene_runner.h"
 
 namespace tg {
 

@@ -1,14 +1,14 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/message_text.h"
-#include "core/input_source.h"
-#include "render/headless_renderer.h"
-#include "render/software_still.h"
-#include "scene_runner.h"
-#include "window/screenshot.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/message_text.h"
+#include "platform/core/input_source.h"
+#include "platform/render/headless_renderer.h"
+#include "platform/render/software_still.h"
+#include "app/scene_runner.h"
+#include "platform/window/screenshot.h"
 
 namespace tg {
 

@@ -1,16 +1,16 @@
 #include <cstdio>
 #include <string>
 
-#include "ads/sandbox_ad_networks.h"
-#include "all_scenes.h"
-#include "app_options.h"
-#include "platform_startup.h"
-#include "core/message_text.h"
-#include "core/overlay.h"
-#include "game_pictures.h"
-#include "scene_runner.h"
-#include "sys/child_process.h"
-#include "sys/settings.h"
+#include "platform/ads/sandbox_ad_networks.h"
+#include "scenes/all_scenes.h"
+#include "app/app_options.h"
+#include "app/platform_startup.h"
+#include "platform/core/message_text.h"
+#include "platform/core/overlay.h"
+#include "scenes/launcher/game_pictures.h"
+#include "app/scene_runner.h"
+#include "platform/sys/child_process.h"
+#include "platform/sys/settings.h"
 
 extern char** environ;
 

@@ -1,9 +1,9 @@
-#include "platform_startup.h"
+#include "app/platform_startup.h"
 
 #include <chrono>
 
-#include "core/message_text.h"
-#include "core/platform_services.h"
+#include "platform/core/message_text.h"
+#include "platform/core/platform_services.h"
 
 namespace tg {
 

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "app_options.h"
-#include "store/sqlite_preference_store.h"
-#include "sys/link_opener.h"
-#include "sys/random.h"
-#include "sys/reachability.h"
-#include "sys/settings.h"
-#include "sys/utc_clock.h"
+#include "app/app_options.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "platform/sys/link_opener.h"
+#include "platform/sys/random.h"
+#include "platform/sys/reachability.h"
+#include "platform/sys/settings.h"
+#include "platform/sys/utc_clock.h"
 
 namespace tg {
 

@@ -3,9 +3,9 @@
 // asks for another at the end of a frame.
 #include <string>
 
-#include "app_options.h"
-#include "core/scene_registry.h"
-#include "sys/settings.h"
+#include "app/app_options.h"
+#include "platform/core/scene_registry.h"
+#include "platform/sys/settings.h"
 
 namespace tg {
 

@@ -6,15 +6,15 @@
 #include <memory>
 #include <thread>
 
-#include "audio/audio_output.h"
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "render/gl_renderer.h"
-#include "scene_runner.h"
-#include "window/frame_pacer.h"
-#include "window/screenshot.h"
-#include "window/sdl_input_source.h"
-#include "window/sdl_window.h"
+#include "platform/audio/audio_output.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/render/gl_renderer.h"
+#include "app/scene_runner.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/screenshot.h"
+#include "platform/window/sdl_input_source.h"
+#include "platform/window/sdl_window.h"
 
 namespace tg {
 

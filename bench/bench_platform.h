@@ -3,13 +3,13 @@
 // only recorded and a network that is always there. Installed for the object's lifetime.
 #include <cstdint>
 
-#include "core/platform_services.h"
-#include "store/memory_preference_store.h"
-#include "sys/link_opener.h"
-#include "sys/random.h"
-#include "sys/reachability.h"
-#include "sys/settings.h"
-#include "sys/utc_clock.h"
+#include "platform/core/platform_services.h"
+#include "platform/store/memory_preference_store.h"
+#include "platform/sys/link_opener.h"
+#include "platform/sys/random.h"
+#include "platform/sys/reachability.h"
+#include "platform/sys/settings.h"
+#include "platform/sys/utc_clock.h"
 
 namespace tg::bench {
 

@@ -7,22 +7,22 @@
 
 #include <time.h>
 
-#include "bench_platform.h"
-#include "core.h"
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/input_source.h"
-#include "core/platform_services.h"
-#include "core/scene.h"
-#include "game_controller.h"
-#include "store/memory_preference_store.h"
-#include "sys/link_opener.h"
-#include "sys/random.h"
-#include "sys/reachability.h"
-#include "sys/settings.h"
-#include "sys/utc_clock.h"
-#include "tower_autoplayer.h"
-#include "tower_rig.h"
+#include "bench/bench_platform.h"
+#include "services/core.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/input_source.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scene.h"
+#include "tower/game_controller.h"
+#include "platform/store/memory_preference_store.h"
+#include "platform/sys/link_opener.h"
+#include "platform/sys/random.h"
+#include "platform/sys/reachability.h"
+#include "platform/sys/settings.h"
+#include "platform/sys/utc_clock.h"
+#include "tower/tower_autoplayer.h"
+#include "scenes/tower/tower_rig.h"
 
 namespace tg {
 namespace {

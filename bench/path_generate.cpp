@@ -9,22 +9,22 @@
 
 #include <memory>
 
-#include "bench_platform.h"
-#include "all_scenes.h"
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/input_source.h"
-#include "core/overlay.h"
-#include "core/platform_services.h"
-#include "map_generator.h"
-#include "preference_keys.h"
-#include "render/headless_renderer.h"
-#include "store/memory_preference_store.h"
-#include "sys/link_opener.h"
-#include "sys/random.h"
-#include "sys/reachability.h"
-#include "sys/settings.h"
-#include "sys/utc_clock.h"
+#include "bench/bench_platform.h"
+#include "scenes/all_scenes.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/input_source.h"
+#include "platform/core/overlay.h"
+#include "platform/core/platform_services.h"
+#include "path/map_generator.h"
+#include "services/preference_keys.h"
+#include "platform/render/headless_renderer.h"
+#include "platform/store/memory_preference_store.h"
+#include "platform/sys/link_opener.h"
+#include "platform/sys/random.h"
+#include "platform/sys/reachability.h"
+#include "platform/sys/settings.h"
+#include "platform/sys/utc_clock.h"
 
 namespace tg {
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "physics_tower_sims.h"
+#include "bench/physics_tower_sims.h"
 
 using namespace tg;
 using namespace tg::bench;

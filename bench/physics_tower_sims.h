@@ -12,14 +12,14 @@
 #include <memory>
 #include <vector>
 
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/input_source.h"
-#include "core/scene.h"
-#include "demo_tower.h"
-#include "physics/box_collider.h"
-#include "physics/physics_world.h"
-#include "physics/rigid_body.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/input_source.h"
+#include "platform/core/scene.h"
+#include "scenes/demo/demo_tower.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 
 namespace tg::bench {
 

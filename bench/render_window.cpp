@@ -23,19 +23,19 @@
 #include <thread>
 #include <vector>
 
-#include "all_scenes.h"
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/input_source.h"
-#include "core/platform_services.h"
-#include "render/gl_renderer.h"
-#include "store/memory_preference_store.h"
-#include "sys/link_opener.h"
-#include "sys/random.h"
-#include "sys/reachability.h"
-#include "sys/settings.h"
-#include "sys/utc_clock.h"
-#include "window/sdl_window.h"
+#include "scenes/all_scenes.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/input_source.h"
+#include "platform/core/platform_services.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/store/memory_preference_store.h"
+#include "platform/sys/link_opener.h"
+#include "platform/sys/random.h"
+#include "platform/sys/reachability.h"
+#include "platform/sys/settings.h"
+#include "platform/sys/utc_clock.h"
+#include "platform/window/sdl_window.h"
 
 using namespace tg;
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "store/sqlite_preference_store.h"
+#include "platform/store/sqlite_preference_store.h"
 
 namespace {
 

@@ -6,20 +6,20 @@
 //   build/bench/bench_tower_rebuild --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include "bench_platform.h"
-#include "core.h"
-#include "core/frame_loop.h"
-#include "core/platform_services.h"
-#include "core/scripted_input.h"
-#include "game_controller.h"
-#include "interface_controller.h"
-#include "store/memory_preference_store.h"
-#include "sys/link_opener.h"
-#include "sys/random.h"
-#include "sys/reachability.h"
-#include "sys/settings.h"
-#include "sys/utc_clock.h"
-#include "tower_scene.h"
+#include "bench/bench_platform.h"
+#include "services/core.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scripted_input.h"
+#include "tower/game_controller.h"
+#include "tower/interface_controller.h"
+#include "platform/store/memory_preference_store.h"
+#include "platform/sys/link_opener.h"
+#include "platform/sys/random.h"
+#include "platform/sys/reachability.h"
+#include "platform/sys/settings.h"
+#include "platform/sys/utc_clock.h"
+#include "scenes/tower/tower_scene.h"
 
 namespace {
 

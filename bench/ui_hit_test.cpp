@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/scene.h"
-#include "ui/rect_transform.h"
-#include "ui/text_rasterizer.h"
-#include "ui/ui_elements.h"
-#include "ui/ui_system.h"
+#include "platform/core/scene.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_rasterizer.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 

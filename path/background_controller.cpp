@@ -1,8 +1,8 @@
-#include "background_controller.h"
+#include "path/background_controller.h"
 
-#include "core/game_object.h"
-#include "render/background_image.h"
-#include "ui/ui_elements.h"
+#include "platform/core/game_object.h"
+#include "platform/render/background_image.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 

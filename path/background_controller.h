@@ -2,10 +2,10 @@
 // The background's vertical two-colour gradient: a 1 x 2 texture, clamped and bilinearly
 // filtered, with colorDown in the lower texel and colorUp in the upper one. A change to
 // either colour shows from the next physics step.
-#include "core/behaviour.h"
-#include "core/image_data.h"
-#include "core/math.h"
-#include "core/object_handle.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/image_data.h"
+#include "platform/core/math.h"
+#include "platform/core/object_handle.h"
 
 namespace tg {
 

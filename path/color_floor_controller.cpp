@@ -1,20 +1,20 @@
-#include "color_floor_controller.h"
+#include "path/color_floor_controller.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-#include "audio/audio_source.h"
-#include "controls.h"
-#include "core/camera.h"
-#include "core/game_object.h"
-#include "core/platform_services.h"
-#include "core/scene.h"
-#include "map_generator.h"
-#include "preference_keys.h"
-#include "render/mesh_renderer.h"
-#include "render/particle_burst.h"
-#include "store/preference_store.h"
+#include "platform/audio/audio_source.h"
+#include "path/controls.h"
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scene.h"
+#include "path/map_generator.h"
+#include "services/preference_keys.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_burst.h"
+#include "platform/store/preference_store.h"
 
 namespace tg {
 

@@ -3,9 +3,9 @@
 // slide, bursts in its colour, completes the level when it is the last tile, and goes.
 #include <vector>
 
-#include "audio/audio_clip.h"
-#include "core/behaviour.h"
-#include "core/object_handle.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object_handle.h"
 
 namespace tg {
 

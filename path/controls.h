@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/behaviour.h"
-#include "core/math.h"
-#include "core/object_handle.h"
-#include "pos.h"
-#include "render/material.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/core/object_handle.h"
+#include "path/pos.h"
+#include "platform/render/material.h"
 
 namespace tg {
 

@@ -1,15 +1,15 @@
 // The ball's look (skin material, trail colour) and the sound switch with its icon.
-#include "controls.h"
-#include "core.h"
-#include "core/game_object.h"
-#include "core/platform_services.h"
-#include "core/scene.h"
-#include "map_generator.h"
-#include "preference_keys.h"
-#include "render/mesh_renderer.h"
-#include "render/trail_renderer.h"
-#include "store/preference_store.h"
-#include "ui/ui_elements.h"
+#include "path/controls.h"
+#include "services/core.h"
+#include "platform/core/game_object.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scene.h"
+#include "path/map_generator.h"
+#include "services/preference_keys.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 

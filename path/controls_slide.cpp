@@ -1,11 +1,11 @@
 // The slide: over consecutive path cells to the last one before a wall.
 #include <cmath>
 
-#include "controls.h"
-#include "core/game_object.h"
-#include "core/game_time.h"
-#include "core/scene.h"
-#include "map_generator.h"
+#include "path/controls.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
+#include "platform/core/scene.h"
+#include "path/map_generator.h"
 
 namespace tg {
 

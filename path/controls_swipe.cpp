@@ -1,12 +1,12 @@
 // Swipe and keyboard input: one followed touch, measured from where the swipe began.
 #include <cmath>
 
-#include "controls.h"
-#include "core/game_object.h"
-#include "core/input.h"
-#include "core/scene.h"
-#include "map_generator.h"
-#include "ui/ui_system.h"
+#include "path/controls.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "path/map_generator.h"
+#include "platform/ui/ui_system.h"
 
 namespace tg {
 

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio/audio_clip.h"
-#include "core/behaviour.h"
-#include "core/math.h"
-#include "core/object_handle.h"
-#include "path_grid.h"
-#include "pos.h"
-#include "render/material.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/core/object_handle.h"
+#include "path/path_grid.h"
+#include "path/pos.h"
+#include "platform/render/material.h"
 
 namespace tg {
 

@@ -2,12 +2,12 @@
 // just beyond opposite corners of the grid are both drawn.
 #include <algorithm>
 
-#include "core/camera.h"
-#include "core/game_object.h"
-#include "core/game_time.h"
-#include "core/scene.h"
-#include "map_generator.h"
-#include "render/mesh_renderer.h"
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
+#include "platform/core/scene.h"
+#include "path/map_generator.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace tg {
 

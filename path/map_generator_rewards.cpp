@@ -1,14 +1,14 @@
 // The rewarded bonuses: 250 points, a level skip, or the completed level's points again.
 #include <string>
 
-#include "core/game_object.h"
-#include "core/platform_services.h"
-#include "map_generator.h"
-#include "path_rules.h"
-#include "preference_keys.h"
-#include "rewarded_handshake.h"
-#include "store/preference_store.h"
-#include "ui/ui_elements.h"
+#include "platform/core/game_object.h"
+#include "platform/core/platform_services.h"
+#include "path/map_generator.h"
+#include "path/path_rules.h"
+#include "services/preference_keys.h"
+#include "services/rewarded_handshake.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 

@@ -1,14 +1,14 @@
 // The skins shop: the panel, its entries' markers, buying with points and selecting.
 #include <string>
 
-#include "controls.h"
-#include "core/game_object.h"
-#include "core/platform_services.h"
-#include "core/scene.h"
-#include "map_generator.h"
-#include "path_rules.h"
-#include "preference_keys.h"
-#include "store/preference_store.h"
+#include "path/controls.h"
+#include "platform/core/game_object.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scene.h"
+#include "path/map_generator.h"
+#include "path/path_rules.h"
+#include "services/preference_keys.h"
+#include "platform/store/preference_store.h"
 
 namespace tg {
 

@@ -1,10 +1,10 @@
 // The generator: one generation run (the walk, then the level built from it).
-#include "controls.h"
-#include "core/game_object.h"
-#include "core/platform_services.h"
-#include "core/scene.h"
-#include "map_generator.h"
-#include "path_walker.h"
+#include "path/controls.h"
+#include "platform/core/game_object.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scene.h"
+#include "path/map_generator.h"
+#include "path/path_walker.h"
 
 namespace tg {
 

@@ -1,4 +1,4 @@
-#include "path_grid.h"
+#include "path/path_grid.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pos.h"
+#include "path/pos.h"
 
 namespace tg {
 

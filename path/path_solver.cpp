@@ -1,4 +1,4 @@
-#include "path_solver.h"
+#include "path/path_solver.h"
 
 #include <algorithm>
 #include <deque>

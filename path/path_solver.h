@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "path_grid.h"
-#include "pos.h"
+#include "path/path_grid.h"
+#include "path/pos.h"
 
 namespace tg {
 

@@ -1,6 +1,6 @@
-#include "path_walker.h"
+#include "path/path_walker.h"
 
-#include "sys/random.h"
+#include "platform/sys/random.h"
 
 namespace tg {
 

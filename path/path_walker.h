@@ -8,8 +8,8 @@
 // without a preview the caller steps it to the end at once.
 #include <cstdint>
 
-#include "path_grid.h"
-#include "pos.h"
+#include "path/path_grid.h"
+#include "path/pos.h"
 
 namespace tg {
 

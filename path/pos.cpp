@@ -1,4 +1,4 @@
-#include "pos.h"
+#include "path/pos.h"
 
 namespace tg {
 

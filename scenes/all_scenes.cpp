@@ -1,11 +1,11 @@
-#include "all_scenes.h"
+#include "scenes/all_scenes.h"
 
-#include "ads_demo_scene.h"
-#include "conventions_scene.h"
-#include "demo_scene.h"
-#include "launcher_scene.h"
-#include "path_scene.h"
-#include "tower_scene.h"
+#include "scenes/demo/ads_demo_scene.h"
+#include "scenes/demo/conventions_scene.h"
+#include "scenes/demo/demo_scene.h"
+#include "scenes/launcher/launcher_scene.h"
+#include "scenes/path/path_scene.h"
+#include "scenes/tower/tower_scene.h"
 
 namespace tg {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/scene_registry.h"
+#include "platform/core/scene_registry.h"
 
 namespace tg {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "sys/settings.h"
+#include "platform/sys/settings.h"
 
 namespace tg {
 

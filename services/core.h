@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/math.h"
-#include "game_config.h"
+#include "platform/core/math.h"
+#include "services/game_config.h"
 
 namespace tg {
 

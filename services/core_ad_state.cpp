@@ -1,8 +1,8 @@
-#include "core_ad_state.h"
+#include "services/core_ad_state.h"
 
-#include "core.h"
-#include "core/platform_services.h"
-#include "sys/settings.h"
+#include "services/core.h"
+#include "platform/core/platform_services.h"
+#include "platform/sys/settings.h"
 
 namespace tg {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "ads/primary_ad_sdk.h"
+#include "platform/ads/primary_ad_sdk.h"
 
 namespace tg::detail {
 

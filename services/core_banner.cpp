@@ -1,7 +1,7 @@
 #include <utility>
 
-#include "core.h"
-#include "core_ad_state.h"
+#include "services/core.h"
+#include "services/core_ad_state.h"
 
 namespace tg {
 

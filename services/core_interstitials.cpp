@@ -1,12 +1,12 @@
 #include <utility>
 
-#include "core.h"
-#include "core/platform_services.h"
-#include "core_ad_state.h"
-#include "preference_keys.h"
-#include "store/preference_store.h"
-#include "sys/date_text.h"
-#include "sys/utc_clock.h"
+#include "services/core.h"
+#include "platform/core/platform_services.h"
+#include "services/core_ad_state.h"
+#include "services/preference_keys.h"
+#include "platform/store/preference_store.h"
+#include "platform/sys/date_text.h"
+#include "platform/sys/utc_clock.h"
 
 namespace tg {
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "core.h"
-#include "core/platform_services.h"
-#include "preference_keys.h"
-#include "store/preference_store.h"
+#include "services/core.h"
+#include "platform/core/platform_services.h"
+#include "services/preference_keys.h"
+#include "platform/store/preference_store.h"
 
 namespace tg {
 

@@ -1,11 +1,11 @@
 #include <chrono>
 
-#include "core.h"
-#include "core/platform_services.h"
-#include "preference_keys.h"
-#include "store/preference_store.h"
-#include "sys/date_text.h"
-#include "sys/utc_clock.h"
+#include "services/core.h"
+#include "platform/core/platform_services.h"
+#include "services/preference_keys.h"
+#include "platform/store/preference_store.h"
+#include "platform/sys/date_text.h"
+#include "platform/sys/utc_clock.h"
 
 namespace tg {
 

@@ -1,7 +1,7 @@
-#include "core.h"
-#include "core/platform_services.h"
-#include "core_ad_state.h"
-#include "rewarded_status.h"
+#include "services/core.h"
+#include "platform/core/platform_services.h"
+#include "services/core_ad_state.h"
+#include "services/rewarded_status.h"
 
 namespace tg {
 

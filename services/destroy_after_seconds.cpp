@@ -1,6 +1,6 @@
-#include "destroy_after_seconds.h"
+#include "services/destroy_after_seconds.h"
 
-#include "core/scene.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Removes its own object, with all it carries, `delayTime` game seconds after its first frame.
-#include "core/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace tg {
 

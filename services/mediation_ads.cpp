@@ -1,13 +1,13 @@
-#include "mediation_ads.h"
+#include "services/mediation_ads.h"
 
 #include <limits>
 #include <mutex>
 
-#include "ads/mediation_ad_sdk.h"
-#include "core/platform_services.h"
-#include "rewarded_status.h"
-#include "sys/settings.h"
-#include "sys/utc_clock.h"
+#include "platform/ads/mediation_ad_sdk.h"
+#include "platform/core/platform_services.h"
+#include "services/rewarded_status.h"
+#include "platform/sys/settings.h"
+#include "platform/sys/utc_clock.h"
 
 namespace tg {
 

@@ -1,14 +1,14 @@
-#include "rate_us.h"
+#include "services/rate_us.h"
 
-#include "core/game_object.h"
-#include "core/platform_services.h"
-#include "preference_keys.h"
-#include "store/preference_store.h"
-#include "sys/date_text.h"
-#include "sys/link_opener.h"
-#include "sys/reachability.h"
-#include "sys/settings.h"
-#include "sys/utc_clock.h"
+#include "platform/core/game_object.h"
+#include "platform/core/platform_services.h"
+#include "services/preference_keys.h"
+#include "platform/store/preference_store.h"
+#include "platform/sys/date_text.h"
+#include "platform/sys/link_opener.h"
+#include "platform/sys/reachability.h"
+#include "platform/sys/settings.h"
+#include "platform/sys/utc_clock.h"
 
 namespace tg {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace tg {
 

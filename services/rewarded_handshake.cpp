@@ -1,10 +1,10 @@
-#include "rewarded_handshake.h"
+#include "services/rewarded_handshake.h"
 
-#include "core/platform_services.h"
-#include "mediation_ads.h"
-#include "preference_keys.h"
-#include "rewarded_status.h"
-#include "store/preference_store.h"
+#include "platform/core/platform_services.h"
+#include "services/mediation_ads.h"
+#include "services/preference_keys.h"
+#include "services/rewarded_status.h"
+#include "platform/store/preference_store.h"
 
 namespace tg {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/sequence.h"
+#include "platform/core/sequence.h"
 
 namespace tg {
 

@@ -1,7 +1,7 @@
-#include "rewarded_requester.h"
+#include "services/rewarded_requester.h"
 
-#include "core/scene.h"
-#include "rewarded_handshake.h"
+#include "platform/core/scene.h"
+#include "services/rewarded_handshake.h"
 
 namespace tg {
 

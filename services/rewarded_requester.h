@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace tg {
 

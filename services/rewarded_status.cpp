@@ -1,8 +1,8 @@
-#include "rewarded_status.h"
+#include "services/rewarded_status.h"
 
-#include "core/platform_services.h"
-#include "preference_keys.h"
-#include "store/preference_store.h"
+#include "platform/core/platform_services.h"
+#include "services/preference_keys.h"
+#include "platform/store/preference_store.h"
 
 namespace tg {
 

@@ -1,12 +1,12 @@
-#include "scale_zoom.h"
+#include "services/scale_zoom.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_object.h"
-#include "core/platform_services.h"
-#include "core/transform.h"
-#include "sys/random.h"
+#include "platform/core/game_object.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/transform.h"
+#include "platform/sys/random.h"
 
 namespace tg {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/behaviour.h"
-#include "core/math.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

@@ -1,15 +1,15 @@
-#include "self_ads_carroussel.h"
+#include "services/self_ads_carroussel.h"
 
 #include <algorithm>
 
-#include "core/game_object.h"
-#include "core/game_time.h"
-#include "core/platform_services.h"
-#include "core/scene.h"
-#include "sys/link_opener.h"
-#include "sys/settings.h"
-#include "ui/ui_elements.h"
-#include "video/video_player.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scene.h"
+#include "platform/sys/link_opener.h"
+#include "platform/sys/settings.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/video/video_player.h"
 
 namespace tg {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/behaviour.h"
-#include "video/video_clip.h"
+#include "platform/core/behaviour.h"
+#include "platform/video/video_clip.h"
 
 namespace tg {
 

@@ -1,10 +1,10 @@
-#include "show_text_for_seconds.h"
+#include "services/show_text_for_seconds.h"
 
 #include <algorithm>
 
-#include "core/game_object.h"
-#include "core/game_time.h"
-#include "ui/ui_elements.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 

@@ -2,7 +2,7 @@
 // Flashes a text: fades the object's label in, holds it, fades it out, in game time.
 #include <string>
 
-#include "core/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace tg {
 

@@ -2,11 +2,11 @@
 // its fade-out once freed and its displacement test.
 #include <algorithm>
 
-#include "block_controller.h"
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "game_controller.h"
-#include "render/mesh_renderer.h"
+#include "tower/block_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "tower/game_controller.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace tg {
 

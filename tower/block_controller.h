@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/behaviour.h"
-#include "core/math.h"
-#include "render/material.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/render/material.h"
 
 namespace tg {
 

@@ -1,18 +1,18 @@
 // A player's move on one block: press, hold until picked up, drag sideways at a constant
 // height (red while touching anything, green once free), release. Released free, the block
 // finishes the turn and fades out; released touching something, it stays where it was let go.
-#include "block_controller.h"
-#include "core.h"
-#include "core/camera.h"
-#include "core/game_object.h"
-#include "core/game_time.h"
-#include "core/input.h"
-#include "core/scene.h"
-#include "game_controller.h"
-#include "physics/box_collider.h"
-#include "physics/rigid_body.h"
-#include "render/mesh_renderer.h"
-#include "ui/ui_system.h"
+#include "tower/block_controller.h"
+#include "services/core.h"
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "tower/game_controller.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/ui_system.h"
 
 namespace tg {
 

@@ -1,14 +1,14 @@
-#include "cam_controller.h"
+#include "tower/cam_controller.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "block_controller.h"
-#include "core/camera.h"
-#include "core/game_object.h"
-#include "core/game_time.h"
-#include "core/scene.h"
-#include "game_controller.h"
+#include "tower/block_controller.h"
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
+#include "platform/core/scene.h"
+#include "tower/game_controller.h"
 
 namespace tg {
 

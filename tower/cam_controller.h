@@ -5,7 +5,7 @@
 // percentHeight and the orbit speed.
 #include <cstdint>
 
-#include "core/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace tg {
 

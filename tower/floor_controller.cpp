@@ -1,8 +1,8 @@
-#include "floor_controller.h"
+#include "tower/floor_controller.h"
 
-#include "block_controller.h"
-#include "core/scene.h"
-#include "game_controller.h"
+#include "tower/block_controller.h"
+#include "platform/core/scene.h"
+#include "tower/game_controller.h"
 
 namespace tg {
 

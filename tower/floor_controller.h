@@ -1,7 +1,7 @@
 #pragma once
 // The ground around the tower's plinth: a block of the tower that comes down on it ends the
 // match, unless it is on its way out (freed and fading) or was let go moments ago.
-#include "core/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace tg {
 

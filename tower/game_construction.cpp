@@ -2,14 +2,14 @@
 // and the reset of the match counters when a match begins.
 #include <algorithm>
 
-#include "block_controller.h"
-#include "core.h"
-#include "core/platform_services.h"
-#include "core/scene.h"
-#include "game_controller.h"
-#include "interface_controller.h"
-#include "render/mesh_renderer.h"
-#include "sys/random.h"
+#include "tower/block_controller.h"
+#include "services/core.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scene.h"
+#include "tower/game_controller.h"
+#include "tower/interface_controller.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/sys/random.h"
 
 namespace tg {
 

@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio/audio_clip.h"
-#include "core/behaviour.h"
-#include "core/math.h"
-#include "core/object_handle.h"
-#include "game_config.h"
-#include "render/material.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/core/object_handle.h"
+#include "services/game_config.h"
+#include "platform/render/material.h"
 
 namespace tg {
 

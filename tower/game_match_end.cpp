@@ -1,12 +1,12 @@
 // The bomb of a Boom match and the end of a match.
-#include "core/platform_services.h"
-#include "core/scene.h"
-#include "game_controller.h"
-#include "interface_controller.h"
-#include "physics/collider.h"
-#include "physics/physics_world.h"
-#include "physics/rigid_body.h"
-#include "sys/random.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scene.h"
+#include "tower/game_controller.h"
+#include "tower/interface_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/sys/random.h"
 
 namespace tg {
 

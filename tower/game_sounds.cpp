@@ -1,9 +1,9 @@
 // Background songs in turn, and the sound effects behind the "Sound_SFX" switch.
-#include "audio/audio_source.h"
-#include "core/platform_services.h"
-#include "game_controller.h"
-#include "preference_keys.h"
-#include "store/preference_store.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/platform_services.h"
+#include "tower/game_controller.h"
+#include "services/preference_keys.h"
+#include "platform/store/preference_store.h"
 
 namespace tg {
 

@@ -1,9 +1,9 @@
 // How much the tower moves: the summed and the mean speed of its resting blocks, and
 // whether any block has drifted from where it first stood.
-#include "block_controller.h"
-#include "core/game_object.h"
-#include "game_controller.h"
-#include "physics/rigid_body.h"
+#include "tower/block_controller.h"
+#include "platform/core/game_object.h"
+#include "tower/game_controller.h"
+#include "platform/physics/rigid_body.h"
 
 namespace tg {
 

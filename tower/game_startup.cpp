@@ -1,13 +1,13 @@
 // The controller's start-up and the tower scene's per-frame loop.
 #include <cmath>
 
-#include "audio/audio_source.h"
-#include "core.h"
-#include "core/camera.h"
-#include "core/scene.h"
-#include "game_controller.h"
-#include "interface_controller.h"
-#include "mediation_ads.h"
+#include "platform/audio/audio_source.h"
+#include "services/core.h"
+#include "platform/core/camera.h"
+#include "platform/core/scene.h"
+#include "tower/game_controller.h"
+#include "tower/interface_controller.h"
+#include "services/mediation_ads.h"
 
 namespace tg {
 

@@ -1,14 +1,14 @@
 // Turns and coins: a freed block passes the turn to the next seat, pays a human's turn and
 // hands seat 2 to the computer when the match is played against it.
-#include "core.h"
-#include "core/platform_services.h"
-#include "core/scene.h"
-#include "game_controller.h"
-#include "interface_controller.h"
-#include "preference_keys.h"
-#include "saturating_add.h"
-#include "show_text_for_seconds.h"
-#include "store/preference_store.h"
+#include "services/core.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scene.h"
+#include "tower/game_controller.h"
+#include "tower/interface_controller.h"
+#include "services/preference_keys.h"
+#include "services/saturating_add.h"
+#include "services/show_text_for_seconds.h"
+#include "platform/store/preference_store.h"
 
 namespace tg {
 

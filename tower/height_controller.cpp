@@ -1,13 +1,13 @@
-#include "height_controller.h"
+#include "tower/height_controller.h"
 
 #include <algorithm>
 
-#include "cam_controller.h"
-#include "core/camera.h"
-#include "core/game_object.h"
-#include "core/input.h"
-#include "core/scene.h"
-#include "ui/rect_transform.h"
+#include "tower/cam_controller.h"
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tg {
 

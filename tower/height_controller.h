@@ -6,8 +6,8 @@
 // size. The slider lets go when it is deactivated.
 #include <cstdint>
 
-#include "core/behaviour.h"
-#include "core/math.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/behaviour.h"
-#include "core/image_data.h"
-#include "render/material.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/image_data.h"
+#include "platform/render/material.h"
 
 namespace tg {
 

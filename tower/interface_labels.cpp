@@ -1,12 +1,12 @@
 // The labels refreshed every frame: coins, floors, the current player, the stability readout.
 #include <charconv>
 
-#include "core/platform_services.h"
-#include "game_controller.h"
-#include "interface_controller.h"
-#include "preference_keys.h"
-#include "store/preference_store.h"
-#include "ui/ui_elements.h"
+#include "platform/core/platform_services.h"
+#include "tower/game_controller.h"
+#include "tower/interface_controller.h"
+#include "services/preference_keys.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 

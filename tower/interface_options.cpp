@@ -1,15 +1,15 @@
 // The game and options screens, the one-time tutorial, the sound switches and the way back.
-#include "audio/audio_source.h"
-#include "core/game_object.h"
-#include "core/input.h"
-#include "core/platform_services.h"
-#include "core/scene.h"
-#include "core.h"
-#include "game_controller.h"
-#include "interface_controller.h"
-#include "preference_keys.h"
-#include "store/preference_store.h"
-#include "ui/ui_elements.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scene.h"
+#include "services/core.h"
+#include "tower/game_controller.h"
+#include "tower/interface_controller.h"
+#include "services/preference_keys.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 

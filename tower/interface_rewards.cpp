@@ -1,17 +1,17 @@
 // The rewarded bonuses: doubling the last match's coins, or a fixed coin reward.
 #include <algorithm>
 
-#include "core/game_object.h"
-#include "core/game_time.h"
-#include "core/scene.h"
-#include "core/platform_services.h"
-#include "game_controller.h"
-#include "interface_controller.h"
-#include "preference_keys.h"
-#include "rewarded_requester.h"
-#include "show_text_for_seconds.h"
-#include "store/preference_store.h"
-#include "ui/ui_elements.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
+#include "platform/core/scene.h"
+#include "platform/core/platform_services.h"
+#include "tower/game_controller.h"
+#include "tower/interface_controller.h"
+#include "services/preference_keys.h"
+#include "services/rewarded_requester.h"
+#include "services/show_text_for_seconds.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 

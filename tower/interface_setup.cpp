@@ -1,20 +1,20 @@
 // The setup screen: mode, floors, players, playing alone, the design shown, and the start.
 #include <algorithm>
 
-#include "audio/audio_source.h"
-#include "cam_controller.h"
-#include "core/camera.h"
-#include "core/game_object.h"
-#include "core/platform_services.h"
-#include "core/scene.h"
-#include "core.h"
-#include "game_controller.h"
-#include "interface_controller.h"
-#include "physics/rigid_body.h"
-#include "preference_keys.h"
-#include "rewarded_requester.h"
-#include "store/preference_store.h"
-#include "ui/ui_elements.h"
+#include "platform/audio/audio_source.h"
+#include "tower/cam_controller.h"
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scene.h"
+#include "services/core.h"
+#include "tower/game_controller.h"
+#include "tower/interface_controller.h"
+#include "platform/physics/rigid_body.h"
+#include "services/preference_keys.h"
+#include "services/rewarded_requester.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 

@@ -1,9 +1,9 @@
 // The design shop: the design shown on the setup screen bought with coins.
-#include "core/platform_services.h"
-#include "game_controller.h"
-#include "interface_controller.h"
-#include "preference_keys.h"
-#include "store/preference_store.h"
+#include "platform/core/platform_services.h"
+#include "tower/game_controller.h"
+#include "tower/interface_controller.h"
+#include "services/preference_keys.h"
+#include "platform/store/preference_store.h"
 
 namespace tg {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cam_controller.h"
-#include "core/camera.h"
-#include "core/game_object.h"
-#include "core/input.h"
-#include "core/scene.h"
-#include "game_controller.h"
-#include "ui/ui_system.h"
+#include "tower/cam_controller.h"
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "tower/game_controller.h"
+#include "platform/ui/ui_system.h"
 
 namespace tg {
 

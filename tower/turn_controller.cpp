@@ -1,8 +1,8 @@
-#include "turn_controller.h"
+#include "tower/turn_controller.h"
 
 #include <string>
 
-#include "ui/ui_elements.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 

@@ -3,7 +3,7 @@
 // shows whose turn it is on its own label.
 #include <cstdint>
 
-#include "core/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace tg {
 

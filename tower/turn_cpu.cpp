@@ -3,13 +3,13 @@
 // tower along its own length until it touches nothing and lets it go as a player's freed
 // block goes. It holds the block by handle and checks it at every step: a rebuild or a new
 // match (the match serial moved) ends the turn quietly.
-#include "block_controller.h"
-#include "core/platform_services.h"
-#include "core/scene.h"
-#include "game_controller.h"
-#include "physics/box_collider.h"
-#include "physics/rigid_body.h"
-#include "sys/random.h"
+#include "tower/block_controller.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scene.h"
+#include "tower/game_controller.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/sys/random.h"
 
 namespace tg {
 

@@ -1,8 +1,8 @@
 #include <mutex>
 #include <utility>
 
-#include "ads/mediation_ad_sdk.h"
-#include "ads/primary_ad_sdk.h"
+#include "platform/ads/mediation_ad_sdk.h"
+#include "platform/ads/primary_ad_sdk.h"
 
 namespace tg {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "ads/ad_event.h"
+#include "platform/ads/ad_event.h"
 
 namespace tg {
 

@@ -1,7 +1,7 @@
-#include "ads/sandbox_ad_networks.h"
+#include "platform/ads/sandbox_ad_networks.h"
 
-#include "ads/sandbox_mediation_ad_sdk.h"
-#include "ads/sandbox_primary_ad_sdk.h"
+#include "platform/ads/sandbox_mediation_ad_sdk.h"
+#include "platform/ads/sandbox_primary_ad_sdk.h"
 
 namespace tg {
 

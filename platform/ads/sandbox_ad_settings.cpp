@@ -1,6 +1,6 @@
-#include "ads/sandbox_ad_settings.h"
+#include "platform/ads/sandbox_ad_settings.h"
 
-#include "sys/settings.h"
+#include "platform/sys/settings.h"
 
 namespace tg {
 

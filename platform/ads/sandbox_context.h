@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "ads/sandbox_ad_settings.h"
-#include "ads/sandbox_fill.h"
-#include "ads/sandbox_worker.h"
+#include "platform/ads/sandbox_ad_settings.h"
+#include "platform/ads/sandbox_fill.h"
+#include "platform/ads/sandbox_worker.h"
 
 namespace tg {
 

@@ -1,4 +1,4 @@
-#include "ads/sandbox_fill.h"
+#include "platform/ads/sandbox_fill.h"
 
 #include <chrono>
 

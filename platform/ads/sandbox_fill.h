@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "sys/random.h"
+#include "platform/sys/random.h"
 
 namespace tg {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <mutex>
 
-#include "ads/mediation_ad_sdk.h"
-#include "ads/sandbox_ad_settings.h"
-#include "core/object_handle.h"
+#include "platform/ads/mediation_ad_sdk.h"
+#include "platform/ads/sandbox_ad_settings.h"
+#include "platform/core/object_handle.h"
 
 namespace tg {
 

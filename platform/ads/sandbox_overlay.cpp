@@ -1,13 +1,13 @@
-#include "ads/sandbox_overlay.h"
+#include "platform/ads/sandbox_overlay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "core/overlay.h"
-#include "core/scene.h"
-#include "ui/rect_transform.h"
-#include "ui/ui_elements.h"
+#include "platform/core/overlay.h"
+#include "platform/core/scene.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 

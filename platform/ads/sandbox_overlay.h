@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "core/behaviour.h"
-#include "core/math.h"
-#include "core/object_handle.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/core/object_handle.h"
 
 namespace tg {
 

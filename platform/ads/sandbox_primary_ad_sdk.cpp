@@ -1,10 +1,10 @@
-#include "ads/sandbox_primary_ad_sdk.h"
+#include "platform/ads/sandbox_primary_ad_sdk.h"
 
 #include <mutex>
 
-#include "ads/sandbox_context.h"
-#include "ads/sandbox_overlay.h"
-#include "core/game_thread_queue.h"
+#include "platform/ads/sandbox_context.h"
+#include "platform/ads/sandbox_overlay.h"
+#include "platform/core/game_thread_queue.h"
 
 namespace tg {
 

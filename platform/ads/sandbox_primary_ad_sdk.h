@@ -6,8 +6,8 @@
 // rewarded video with a countdown, a banner strip at the bottom.
 #include <memory>
 
-#include "ads/primary_ad_sdk.h"
-#include "ads/sandbox_ad_settings.h"
+#include "platform/ads/primary_ad_sdk.h"
+#include "platform/ads/sandbox_ad_settings.h"
 
 namespace tg {
 

@@ -1,4 +1,4 @@
-#include "ads/sandbox_worker.h"
+#include "platform/ads/sandbox_worker.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "audio/audio_log.h"
+#include "platform/audio/audio_log.h"
 
 namespace tg {
 

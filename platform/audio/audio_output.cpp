@@ -1,8 +1,8 @@
-#include "audio/audio_output.h"
+#include "platform/audio/audio_output.h"
 
 #include <memory>
 
-#include "audio/mixer_audio_output.h"
+#include "platform/audio/mixer_audio_output.h"
 
 namespace tg {
 

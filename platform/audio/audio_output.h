@@ -4,7 +4,7 @@
 // playing" does not depend on whether anything is heard.
 #include <cstdint>
 
-#include "audio/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 
 namespace tg {
 

@@ -1,11 +1,11 @@
-#include "audio/audio_source.h"
+#include "platform/audio/audio_source.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "audio/audio_log.h"
-#include "core/game_object.h"
-#include "core/scene.h"
+#include "platform/audio/audio_log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 

@@ -8,9 +8,9 @@
 // while inactive.
 #include <vector>
 
-#include "audio/audio_clip.h"
-#include "audio/audio_output.h"
-#include "core/component.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_output.h"
+#include "platform/core/component.h"
 
 namespace tg {
 

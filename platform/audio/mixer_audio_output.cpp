@@ -1,4 +1,4 @@
-#include "audio/mixer_audio_output.h"
+#include "platform/audio/mixer_audio_output.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/platform_services.h"
-#include "sys/settings.h"
+#include "platform/core/platform_services.h"
+#include "platform/sys/settings.h"
 
 namespace tg {
 

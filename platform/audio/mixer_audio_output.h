@@ -3,7 +3,7 @@
 // device's 16-bit stereo and kept while the device is open.
 #include <memory>
 
-#include "audio/audio_output.h"
+#include "platform/audio/audio_output.h"
 
 namespace tg {
 

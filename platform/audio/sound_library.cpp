@@ -1,9 +1,9 @@
-#include "audio/sound_library.h"
+#include "platform/audio/sound_library.h"
 
 #include <functional>
 
-#include "audio/synth.h"
-#include "core/recipe_book.h"
+#include "platform/audio/synth.h"
+#include "platform/core/recipe_book.h"
 
 namespace tg {
 

@@ -1,10 +1,10 @@
-#include "audio/synth.h"
+#include "platform/audio/synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "audio/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 
 namespace tg::synth {
 

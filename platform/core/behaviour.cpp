@@ -1,6 +1,6 @@
-#include "core/behaviour.h"
+#include "platform/core/behaviour.h"
 
-#include "core/scene.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 

@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/component.h"
-#include "core/sequence.h"
-#include "core/timers.h"
+#include "platform/core/component.h"
+#include "platform/core/sequence.h"
+#include "platform/core/timers.h"
 
 namespace tg {
 

@@ -1,9 +1,9 @@
-#include "core/camera.h"
+#include "platform/core/camera.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "core/scene.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 

@@ -4,8 +4,8 @@
 // drawable pixels with the origin at the bottom left; the third coordinate of a screen point
 // is the depth in front of the camera, in world units. Pure math, the same with or without
 // a window.
-#include "core/behaviour.h"
-#include "core/math.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "core/object_handle.h"
+#include "platform/core/object_handle.h"
 
 namespace tg {
 

@@ -1,11 +1,11 @@
-#include "core/frame_loop.h"
+#include "platform/core/frame_loop.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_thread_queue.h"
-#include "core/overlay.h"
-#include "core/scene.h"
+#include "platform/core/game_thread_queue.h"
+#include "platform/core/overlay.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 

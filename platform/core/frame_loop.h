@@ -17,9 +17,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/frame_clock.h"
-#include "core/input.h"
-#include "core/input_source.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/input.h"
+#include "platform/core/input_source.h"
 
 namespace tg {
 

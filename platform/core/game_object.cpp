@@ -1,7 +1,7 @@
-#include "core/game_object.h"
+#include "platform/core/game_object.h"
 
-#include "core/behaviour.h"
-#include "core/scene.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 

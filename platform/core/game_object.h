@@ -8,9 +8,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/component.h"
-#include "core/object_handle.h"
-#include "core/transform.h"
+#include "platform/core/component.h"
+#include "platform/core/object_handle.h"
+#include "platform/core/transform.h"
 
 namespace tg {
 

@@ -1,4 +1,4 @@
-#include "core/game_thread_queue.h"
+#include "platform/core/game_thread_queue.h"
 
 namespace tg {
 

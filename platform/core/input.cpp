@@ -1,4 +1,4 @@
-#include "core/input.h"
+#include "platform/core/input.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/input_event.h"
+#include "platform/core/input_event.h"
 
 namespace tg {
 

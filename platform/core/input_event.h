@@ -3,7 +3,7 @@
 // origin at the bottom left of the screen.
 #include <cstdint>
 
-#include "core/math.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

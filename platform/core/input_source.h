@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "core/input_event.h"
+#include "platform/core/input_event.h"
 
 namespace tg {
 

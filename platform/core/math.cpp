@@ -1,4 +1,4 @@
-#include "core/math.h"
+#include "platform/core/math.h"
 
 #include <cmath>
 

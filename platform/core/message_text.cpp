@@ -1,4 +1,4 @@
-#include "core/message_text.h"
+#include "platform/core/message_text.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "core/object_handle.h"
+#include "platform/core/object_handle.h"
 
 #include <cassert>
 
-#include "core/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace tg {
 

@@ -1,4 +1,4 @@
-#include "core/overlay.h"
+#include "platform/core/overlay.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // The overlay: a process-wide scene of user-interface elements drawn above whatever game
 // scene runs (full-screen ad screens, banners). It runs in real time, after the game scene's
 // frame. While it captures input the game scene below receives none.
-#include "core/scene.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 

@@ -1,4 +1,4 @@
-#include "core/platform_services.h"
+#include "platform/core/platform_services.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "core/scene.h"
+#include "platform/core/scene.h"
 
 #include <algorithm>
 #include <cassert>

@@ -10,13 +10,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/behaviour.h"
-#include "core/game_object.h"
-#include "core/game_time.h"
-#include "core/input.h"
-#include "core/scene_system.h"
-#include "core/sequence.h"
-#include "core/timers.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
+#include "platform/core/input.h"
+#include "platform/core/scene_system.h"
+#include "platform/core/sequence.h"
+#include "platform/core/timers.h"
 
 namespace tg {
 

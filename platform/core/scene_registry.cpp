@@ -1,4 +1,4 @@
-#include "core/scene_registry.h"
+#include "platform/core/scene_registry.h"
 
 namespace tg {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scene.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 

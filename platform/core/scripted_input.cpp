@@ -1,8 +1,8 @@
-#include "core/scripted_input.h"
+#include "platform/core/scripted_input.h"
 
 #include <algorithm>
 
-#include "core/input.h"
+#include "platform/core/input.h"
 
 namespace tg {
 

@@ -3,7 +3,7 @@
 // for tests and demos. Events due by a frame's time are delivered in that frame, in order.
 #include <vector>
 
-#include "core/input_source.h"
+#include "platform/core/input_source.h"
 
 namespace tg {
 

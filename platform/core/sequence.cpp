@@ -1,10 +1,10 @@
-#include "core/sequence.h"
+#include "platform/core/sequence.h"
 
 #include <cassert>
 #include <cstdio>
 #include <exception>
 
-#include "core/game_time.h"
+#include "platform/core/game_time.h"
 
 namespace tg {
 

@@ -13,7 +13,7 @@
 #include <map>
 #include <vector>
 
-#include "core/object_handle.h"
+#include "platform/core/object_handle.h"
 
 namespace tg {
 

@@ -1,8 +1,8 @@
-#include "core/timers.h"
+#include "platform/core/timers.h"
 
 #include <vector>
 
-#include "core/game_time.h"
+#include "platform/core/game_time.h"
 
 namespace tg {
 

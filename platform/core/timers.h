@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "core/object_handle.h"
+#include "platform/core/object_handle.h"
 
 namespace tg {
 

@@ -1,10 +1,10 @@
-#include "core/transform.h"
+#include "platform/core/transform.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "core/game_object.h"
-#include "core/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/math.h"
-#include "core/object_handle.h"
+#include "platform/core/math.h"
+#include "platform/core/object_handle.h"
 
 namespace tg {
 

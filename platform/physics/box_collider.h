@@ -1,6 +1,6 @@
 #pragma once
 // A box: `size` in the object's local units, scaled by the object's world scale.
-#include "physics/collider.h"
+#include "platform/physics/collider.h"
 
 namespace tg {
 

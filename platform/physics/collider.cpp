@@ -1,11 +1,11 @@
-#include "physics/collider.h"
+#include "platform/physics/collider.h"
 
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "physics/box_collider.h"
-#include "physics/collider_pointer_system.h"
-#include "physics/physics_world.h"
-#include "physics/sphere_collider.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/collider_pointer_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace tg {
 

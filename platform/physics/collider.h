@@ -4,8 +4,8 @@
 // its transform when game code moves it. One collider per object takes part.
 // A disabled collider touches nothing: the body under it still moves, and every contact it
 // had ends (with an end report after the next physics step).
-#include "core/component.h"
-#include "core/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

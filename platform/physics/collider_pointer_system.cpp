@@ -1,10 +1,10 @@
-#include "physics/collider_pointer_system.h"
+#include "platform/physics/collider_pointer_system.h"
 
-#include "core/behaviour.h"
-#include "core/game_object.h"
-#include "core/input.h"
-#include "core/scene.h"
-#include "physics/physics_world.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"
 
 namespace tg {
 

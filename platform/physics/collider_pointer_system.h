@@ -6,8 +6,8 @@
 // does not reach colliders.
 #include <cstdint>
 
-#include "core/object_handle.h"
-#include "core/scene_system.h"
+#include "platform/core/object_handle.h"
+#include "platform/core/scene_system.h"
 
 namespace tg {
 

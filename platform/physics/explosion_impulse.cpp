@@ -1,4 +1,4 @@
-#include "physics/explosion_impulse.h"
+#include "platform/physics/explosion_impulse.h"
 
 #include <cmath>
 

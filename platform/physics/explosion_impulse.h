@@ -5,7 +5,7 @@
 //   origin  = centre - (0, upwardLift, 0)        (the push comes from below the centre)
 //   dir     = normalize(c - origin)              (straight up when c is at origin)
 //   impulse = strength * (1 - d / radius) * dir, and the velocity changes by impulse / mass
-#include "core/math.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

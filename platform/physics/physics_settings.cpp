@@ -1,6 +1,6 @@
-#include "physics/physics_settings.h"
+#include "platform/physics/physics_settings.h"
 
-#include "sys/settings.h"
+#include "platform/sys/settings.h"
 
 namespace tg {
 

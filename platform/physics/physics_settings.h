@@ -2,7 +2,7 @@
 // The knobs of the physics engine, with the defaults the tower and the path game were tuned
 // with (docs/PERFORMANCE.md, "Physics"). The program fills them from Settings; tests and
 // benchmarks may hand a PhysicsWorld their own.
-#include "core/math.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

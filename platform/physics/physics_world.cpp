@@ -1,15 +1,15 @@
-#include "physics/physics_world.h"
+#include "platform/physics/physics_world.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/camera.h"
-#include "core/platform_services.h"
-#include "core/scene.h"
-#include "physics/box_collider.h"
-#include "physics/internal/bullet_scene.h"
-#include "physics/internal/contact_ledger.h"
-#include "physics/sphere_collider.h"
+#include "platform/core/camera.h"
+#include "platform/core/platform_services.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/internal/bullet_scene.h"
+#include "platform/physics/internal/contact_ledger.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace tg {
 

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/math.h"
-#include "core/object_handle.h"
-#include "core/scene_system.h"
-#include "physics/physics_settings.h"
+#include "platform/core/math.h"
+#include "platform/core/object_handle.h"
+#include "platform/core/scene_system.h"
+#include "platform/physics/physics_settings.h"
 
 namespace tg {
 

@@ -1,12 +1,12 @@
-#include "physics/rigid_body.h"
+#include "platform/physics/rigid_body.h"
 
 #include <cmath>
 
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "physics/explosion_impulse.h"
-#include "physics/internal/bullet_scene.h"
-#include "physics/physics_world.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/explosion_impulse.h"
+#include "platform/physics/internal/bullet_scene.h"
+#include "platform/physics/physics_world.h"
 
 namespace tg {
 

@@ -6,8 +6,8 @@
 //
 // Setting the position of an object with a body teleports the body and keeps its velocity.
 // Bodies sleep when at rest and wake when touched, moved or pushed.
-#include "core/component.h"
-#include "core/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

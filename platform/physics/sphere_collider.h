@@ -1,7 +1,7 @@
 #pragma once
 // A sphere: `radius` in the object's local units, scaled by the largest axis of the
 // object's world scale.
-#include "physics/collider.h"
+#include "platform/physics/collider.h"
 
 namespace tg {
 

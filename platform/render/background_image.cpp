@@ -1,11 +1,11 @@
-#include "render/background_image.h"
+#include "platform/render/background_image.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "render/render_world.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/render_world.h"
 
 namespace tg {
 

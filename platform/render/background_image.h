@@ -2,9 +2,9 @@
 // A picture filling the whole screen behind the 3-D scene (the path game's gradient). With a
 // 1 x 2 picture, clamped addressing and bilinear filtering give a vertical blend from the
 // lower texel's colour at the bottom to the upper texel's at the top.
-#include "core/component.h"
-#include "core/image_data.h"
-#include "core/math.h"
+#include "platform/core/component.h"
+#include "platform/core/image_data.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

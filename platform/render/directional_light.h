@@ -1,8 +1,8 @@
 #pragma once
 // The scene's sun: light along its object's forward, with shadows, plus the ambient light
 // that keeps faces turned away from it readable. The first active light of a scene is used.
-#include "core/component.h"
-#include "core/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

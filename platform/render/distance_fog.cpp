@@ -1,8 +1,8 @@
-#include "render/distance_fog.h"
+#include "platform/render/distance_fog.h"
 
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "render/render_world.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/render_world.h"
 
 namespace tg {
 

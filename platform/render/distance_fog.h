@@ -3,7 +3,7 @@
 // fades into what is behind it (the background picture at that point of the screen, else the
 // camera's background colour), so a large ground meets the sky without an edge. The first
 // active fog of a scene is used; a scene without one has no fog.
-#include "core/component.h"
+#include "platform/core/component.h"
 
 namespace tg {
 

@@ -1,4 +1,4 @@
-#include "render/gl_renderer.h"
+#include "platform/render/gl_renderer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,17 +6,17 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "render/background_image.h"
-#include "render/gl/gl_interface_pass.h"
-#include "render/gl/gl_program.h"
-#include "render/gl/gl_resources.h"
-#include "render/gl/gl_shaders.h"
-#include "render/headless_renderer.h"
-#include "render/material.h"
-#include "render/shadow_fit.h"
-#include "ui/rect_transform.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/background_image.h"
+#include "platform/render/gl/gl_interface_pass.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_resources.h"
+#include "platform/render/gl/gl_shaders.h"
+#include "platform/render/headless_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/shadow_fit.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tg {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "core/frame_loop.h"
-#include "render/redraw_tracker.h"
-#include "render/render_frame.h"
+#include "platform/core/frame_loop.h"
+#include "platform/render/redraw_tracker.h"
+#include "platform/render/render_frame.h"
 
 namespace tg {
 

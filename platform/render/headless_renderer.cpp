@@ -1,7 +1,7 @@
-#include "render/headless_renderer.h"
+#include "platform/render/headless_renderer.h"
 
-#include "core/scene.h"
-#include "render/render_world.h"
+#include "platform/core/scene.h"
+#include "platform/render/render_world.h"
 
 namespace tg {
 

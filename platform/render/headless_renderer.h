@@ -3,9 +3,9 @@
 // renderer does (trails, bursts, which objects are drawn) and draws nothing.
 #include <cstdint>
 
-#include "core/frame_loop.h"
-#include "render/redraw_tracker.h"
-#include "render/render_frame.h"
+#include "platform/core/frame_loop.h"
+#include "platform/render/redraw_tracker.h"
+#include "platform/render/render_frame.h"
 
 namespace tg {
 

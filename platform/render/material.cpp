@@ -1,4 +1,4 @@
-#include "render/material.h"
+#include "platform/render/material.h"
 
 namespace tg {
 

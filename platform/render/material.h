@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "core/image_data.h"
-#include "core/math.h"
+#include "platform/core/image_data.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

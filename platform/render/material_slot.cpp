@@ -1,4 +1,4 @@
-#include "render/material_slot.h"
+#include "platform/render/material_slot.h"
 
 namespace tg {
 

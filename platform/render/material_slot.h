@@ -3,7 +3,7 @@
 // through material() (or setColor) first gives the renderer a copy of its own, so that one
 // object can turn red without touching the material its siblings share; changing the shared
 // material itself shows on every renderer that uses it.
-#include "render/material.h"
+#include "platform/render/material.h"
 
 namespace tg {
 

@@ -1,4 +1,4 @@
-#include "render/mesh.h"
+#include "platform/render/mesh.h"
 
 namespace tg {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/math.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

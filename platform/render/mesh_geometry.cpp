@@ -1,4 +1,4 @@
-#include "render/mesh_geometry.h"
+#include "platform/render/mesh_geometry.h"
 
 #include <cmath>
 

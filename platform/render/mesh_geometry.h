@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/mesh.h"
+#include "platform/render/mesh.h"
 
 namespace tg {
 

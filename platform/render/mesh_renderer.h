@@ -2,9 +2,9 @@
 // Draws its object's transform as a box, sphere or plane in a material. Whether it was drawn
 // in the last rendered frame is decided from the main camera's view when a frame is
 // rendered (also headless), so game code can ask whether something is on screen.
-#include "core/component.h"
-#include "render/material_slot.h"
-#include "render/mesh.h"
+#include "platform/core/component.h"
+#include "platform/render/material_slot.h"
+#include "platform/render/mesh.h"
 
 namespace tg {
 

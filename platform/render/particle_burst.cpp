@@ -1,11 +1,11 @@
-#include "render/particle_burst.h"
+#include "platform/render/particle_burst.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "render/render_world.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/render_world.h"
 
 namespace tg {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/component.h"
-#include "core/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

@@ -1,10 +1,10 @@
-#include "render/procedural_texture.h"
+#include "platform/render/procedural_texture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "sys/random.h"
+#include "platform/sys/random.h"
 
 namespace tg {
 

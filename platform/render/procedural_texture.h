@@ -9,8 +9,8 @@
 // seam does not show.
 #include <cstdint>
 
-#include "core/image_data.h"
-#include "core/math.h"
+#include "platform/core/image_data.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

@@ -1,12 +1,12 @@
-#include "render/redraw_tracker.h"
+#include "platform/render/redraw_tracker.h"
 
-#include "core/camera.h"
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "render/directional_light.h"
-#include "render/distance_fog.h"
-#include "render/material.h"
-#include "render/render_world.h"
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/distance_fog.h"
+#include "platform/render/material.h"
+#include "platform/render/render_world.h"
 
 namespace tg {
 

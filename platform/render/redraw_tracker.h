@@ -5,7 +5,7 @@
 // too, since writing them notifies nobody.
 #include <cstdint>
 
-#include "core/math.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

@@ -1,19 +1,19 @@
-#include "render/render_frame.h"
+#include "platform/render/render_frame.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "core/camera.h"
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "render/background_image.h"
-#include "render/distance_fog.h"
-#include "render/directional_light.h"
-#include "render/mesh_renderer.h"
-#include "render/particle_burst.h"
-#include "render/render_world.h"
-#include "render/trail_renderer.h"
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/background_image.h"
+#include "platform/render/distance_fog.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/render_world.h"
+#include "platform/render/trail_renderer.h"
 
 namespace tg {
 

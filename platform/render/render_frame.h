@@ -5,8 +5,8 @@
 // every mesh renderer, whether it was drawn.
 #include <vector>
 
-#include "core/math.h"
-#include "render/mesh.h"
+#include "platform/core/math.h"
+#include "platform/render/mesh.h"
 
 namespace tg {
 

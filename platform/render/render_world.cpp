@@ -1,9 +1,9 @@
-#include "render/render_world.h"
+#include "platform/render/render_world.h"
 
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "render/particle_burst.h"
-#include "render/trail_renderer.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/trail_renderer.h"
 
 namespace tg {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/scene_system.h"
+#include "platform/core/scene_system.h"
 
 namespace tg {
 

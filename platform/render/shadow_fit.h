@@ -1,8 +1,8 @@
 #pragma once
 // Where the shadow map looks: an orthographic box along the light around the shadow casters,
 // deep enough to reach the receivers behind them. Pure math.
-#include "core/math.h"
-#include "render/render_frame.h"
+#include "platform/core/math.h"
+#include "platform/render/render_frame.h"
 
 namespace tg {
 

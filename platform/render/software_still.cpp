@@ -1,4 +1,4 @@
-#include "render/software_still.h"
+#include "platform/render/software_still.h"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,11 @@
 #include <limits>
 #include <vector>
 
-#include "core/scene.h"
-#include "render/background_image.h"
-#include "render/material.h"
-#include "render/mesh_geometry.h"
-#include "render/render_frame.h"
+#include "platform/core/scene.h"
+#include "platform/render/background_image.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_geometry.h"
+#include "platform/render/render_frame.h"
 
 namespace tg {
 

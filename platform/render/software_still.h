@@ -3,7 +3,7 @@
 // the window's renderer lights them (sun, sky and ground ambient, distance fog; no shadows and
 // no bevelled edges), trails and bursts, but not the interface. It needs no window or OpenGL, so a headless run can make one (the
 // launcher's pictures of the games come from it).
-#include "core/image_data.h"
+#include "platform/core/image_data.h"
 
 namespace tg {
 

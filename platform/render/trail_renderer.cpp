@@ -1,10 +1,10 @@
-#include "render/trail_renderer.h"
+#include "platform/render/trail_renderer.h"
 
 #include <algorithm>
 
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "render/render_world.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/render_world.h"
 
 namespace tg {
 

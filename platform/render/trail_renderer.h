@@ -4,8 +4,8 @@
 // at the tail, times the colour of its material. Blended, unlit.
 #include <deque>
 
-#include "core/component.h"
-#include "render/material_slot.h"
+#include "platform/core/component.h"
+#include "platform/render/material_slot.h"
 
 namespace tg {
 

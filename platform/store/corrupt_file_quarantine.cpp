@@ -1,4 +1,4 @@
-#include "store/corrupt_file_quarantine.h"
+#include "platform/store/corrupt_file_quarantine.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "store/data_directory.h"
+#include "platform/store/data_directory.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

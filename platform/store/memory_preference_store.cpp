@@ -1,4 +1,4 @@
-#include "store/memory_preference_store.h"
+#include "platform/store/memory_preference_store.h"
 
 namespace tg {
 

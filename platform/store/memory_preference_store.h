@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "store/preference_store.h"
+#include "platform/store/preference_store.h"
 
 namespace tg {
 

@@ -1,4 +1,4 @@
-#include "store/sqlite_preference_store.h"
+#include "platform/store/sqlite_preference_store.h"
 
 #include <sqlite3.h>
 
@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "store/corrupt_file_quarantine.h"
-#include "store/store_file_probe.h"
+#include "platform/store/corrupt_file_quarantine.h"
+#include "platform/store/store_file_probe.h"
 
 namespace tg {
 

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "store/data_directory.h"
-#include "store/preference_store.h"
+#include "platform/store/data_directory.h"
+#include "platform/store/preference_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,4 +1,4 @@
-#include "store/store_file_probe.h"
+#include "platform/store/store_file_probe.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

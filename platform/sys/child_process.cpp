@@ -1,4 +1,4 @@
-#include "sys/child_process.h"
+#include "platform/sys/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>

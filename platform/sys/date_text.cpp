@@ -1,4 +1,4 @@
-#include "sys/date_text.h"
+#include "platform/sys/date_text.h"
 
 #include <langinfo.h>
 #include <time.h>

@@ -1,4 +1,4 @@
-#include "sys/link_opener.h"
+#include "platform/sys/link_opener.h"
 
 #include <signal.h>
 #include <spawn.h>

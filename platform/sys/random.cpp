@@ -1,4 +1,4 @@
-#include "sys/random.h"
+#include "platform/sys/random.h"
 
 #include <algorithm>
 

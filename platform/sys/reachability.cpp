@@ -1,4 +1,4 @@
-#include "sys/reachability.h"
+#include "platform/sys/reachability.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>

@@ -1,11 +1,11 @@
-#include "sys/settings.h"
+#include "platform/sys/settings.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <variant>
 
-#include "core/message_text.h"
+#include "platform/core/message_text.h"
 
 namespace tg {
 

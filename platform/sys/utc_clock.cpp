@@ -1,4 +1,4 @@
-#include "sys/utc_clock.h"
+#include "platform/sys/utc_clock.h"
 
 namespace tg {
 

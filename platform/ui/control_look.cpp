@@ -1,9 +1,9 @@
-#include "ui/control_look.h"
+#include "platform/ui/control_look.h"
 
-#include "core/game_object.h"
-#include "ui/rect_transform.h"
-#include "ui/ui_elements.h"
-#include "ui/ui_system.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_system.h"
 
 namespace tg {
 

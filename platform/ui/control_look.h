@@ -2,7 +2,7 @@
 // How the state of a control shows: a held button or toggle (one that accepts input) is drawn
 // darker and slightly smaller about its centre, its caption and other children with it; one
 // under the mouse slightly lighter. Worked out when drawing, the same with or without a window.
-#include "core/math.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

@@ -1,7 +1,7 @@
-#include "ui/effective_color.h"
+#include "platform/ui/effective_color.h"
 
-#include "core/game_object.h"
-#include "ui/ui_elements.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 

@@ -2,7 +2,7 @@
 // The colour an element is drawn with: its graphic's colour, greyed and faded while its
 // button or toggle (its own, or the nearest one above it: a button's caption) does not
 // accept input.
-#include "core/math.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

@@ -1,10 +1,10 @@
-#include "ui/rect_transform.h"
+#include "platform/ui/rect_transform.h"
 
 #include <algorithm>
 
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "ui/ui_system.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui_system.h"
 
 namespace tg {
 

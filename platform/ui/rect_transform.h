@@ -4,8 +4,8 @@
 // screen's): anchors are fractions of the parent, `anchoredPosition` moves the pivot from the
 // anchor point and `sizeDelta` adds to the anchored size, both in reference pixels.
 // An element whose parent has no RectTransform is placed in the whole screen.
-#include "core/component.h"
-#include "core/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

@@ -1,4 +1,4 @@
-#include "ui/text_rasterizer.h"
+#include "platform/ui/text_rasterizer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -8,8 +8,8 @@
 #include <list>
 #include <mutex>
 
-#include "core/game_object.h"
-#include "ui/rect_transform.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tg {
 

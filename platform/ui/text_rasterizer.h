@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/image_data.h"
-#include "core/math.h"
-#include "ui/ui_elements.h"
+#include "platform/core/image_data.h"
+#include "platform/core/math.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 

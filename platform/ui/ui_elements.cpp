@@ -1,9 +1,9 @@
-#include "ui/ui_elements.h"
+#include "platform/ui/ui_elements.h"
 
 #include <algorithm>
 
-#include "core/game_object.h"
-#include "core/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "core/component.h"
-#include "core/image_data.h"
-#include "core/math.h"
+#include "platform/core/component.h"
+#include "platform/core/image_data.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

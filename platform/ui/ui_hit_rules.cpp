@@ -1,8 +1,8 @@
-#include "ui/ui_hit_rules.h"
+#include "platform/ui/ui_hit_rules.h"
 
-#include "core/game_object.h"
-#include "ui/rect_transform.h"
-#include "ui/ui_elements.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 

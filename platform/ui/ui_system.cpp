@@ -1,14 +1,14 @@
-#include "ui/ui_system.h"
+#include "platform/ui/ui_system.h"
 
 #include <functional>
 
-#include "core/behaviour.h"
-#include "core/game_object.h"
-#include "core/input.h"
-#include "core/scene.h"
-#include "ui/rect_transform.h"
-#include "ui/ui_elements.h"
-#include "ui/ui_hit_rules.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_hit_rules.h"
 
 namespace tg {
 

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/math.h"
-#include "core/object_handle.h"
-#include "core/scene_system.h"
-#include "ui/rect_transform.h"
+#include "platform/core/math.h"
+#include "platform/core/object_handle.h"
+#include "platform/core/scene_system.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tg {
 

@@ -1,4 +1,4 @@
-#include "video/video_clip.h"
+#include "platform/video/video_clip.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/image_data.h"
+#include "platform/core/image_data.h"
 
 namespace tg {
 

@@ -1,10 +1,10 @@
-#include "video/video_library.h"
+#include "platform/video/video_library.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "core/recipe_book.h"
+#include "platform/core/recipe_book.h"
 
 namespace tg {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "video/video_clip.h"
+#include "platform/video/video_clip.h"
 
 namespace tg {
 

@@ -1,9 +1,9 @@
-#include "video/video_player.h"
+#include "platform/video/video_player.h"
 
 #include <cmath>
 
-#include "core/game_object.h"
-#include "core/game_time.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
 
 namespace tg {
 

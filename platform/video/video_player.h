@@ -3,10 +3,10 @@
 // promotion videos moving). Whatever clip it is given plays from its first frame; giving
 // the clip it already plays changes nothing. While its object is inactive it stands still.
 // Without a target it shows the clip in the Image on its own object.
-#include "core/behaviour.h"
-#include "core/object_handle.h"
-#include "ui/ui_elements.h"
-#include "video/video_clip.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object_handle.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/video/video_clip.h"
 
 namespace tg {
 

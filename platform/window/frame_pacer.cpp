@@ -1,4 +1,4 @@
-#include "window/frame_pacer.h"
+#include "platform/window/frame_pacer.h"
 
 #include <algorithm>
 #include <thread>

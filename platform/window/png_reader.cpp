@@ -1,4 +1,4 @@
-#include "window/png_reader.h"
+#include "platform/window/png_reader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

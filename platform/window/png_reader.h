@@ -2,7 +2,7 @@
 // Reading a PNG file into a picture (rows from the top, RGBA).
 #include <string>
 
-#include "core/image_data.h"
+#include "platform/core/image_data.h"
 
 namespace tg {
 

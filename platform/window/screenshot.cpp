@@ -1,4 +1,4 @@
-#include "window/screenshot.h"
+#include "platform/window/screenshot.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "window/screenshot_file.h"
+#include "platform/window/screenshot_file.h"
 
 namespace tg {
 

@@ -2,7 +2,7 @@
 // Reading the frame just drawn and writing it as a PNG file.
 #include <string>
 
-#include "core/image_data.h"
+#include "platform/core/image_data.h"
 
 namespace tg {
 

@@ -1,4 +1,4 @@
-#include "window/screenshot_file.h"
+#include "platform/window/screenshot_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

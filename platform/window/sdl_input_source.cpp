@@ -1,8 +1,8 @@
-#include "window/sdl_input_source.h"
+#include "platform/window/sdl_input_source.h"
 
 #include <SDL.h>
 
-#include "window/sdl_window.h"
+#include "platform/window/sdl_window.h"
 
 namespace tg {
 

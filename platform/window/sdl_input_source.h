@@ -5,7 +5,7 @@
 // one finger never counts twice. Window state events go to the window.
 #include <vector>
 
-#include "core/input_source.h"
+#include "platform/core/input_source.h"
 
 union SDL_Event;
 

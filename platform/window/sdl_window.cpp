@@ -1,4 +1,4 @@
-#include "window/sdl_window.h"
+#include "platform/window/sdl_window.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/math.h"
+#include "platform/core/math.h"
 
 struct SDL_Window;
 union SDL_Event;

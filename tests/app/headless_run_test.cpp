@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "run_program.h"
-#include "support/case_name.h"
+#include "tests/app/run_program.h"
+#include "tests/support/case_name.h"
 
 namespace tg {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
-#include "window/png_reader.h"
+#include "tests/app/run_program.h"
+#include "platform/window/png_reader.h"
 
 namespace tg {
 namespace {

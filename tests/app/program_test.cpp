@@ -7,7 +7,7 @@
 #include <fstream>
 #include <ostream>
 
-#include "run_program.h"
+#include "tests/app/run_program.h"
 
 namespace tg {
 namespace {

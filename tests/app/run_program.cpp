@@ -1,4 +1,4 @@
-#include "run_program.h"
+#include "tests/app/run_program.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/virtual_display.h"
+#include "tests/support/virtual_display.h"
 
 namespace tg::test {
 

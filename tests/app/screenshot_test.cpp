@@ -6,9 +6,9 @@
 #include <cstring>
 #include <set>
 
-#include "core/math.h"
-#include "run_program.h"
-#include "window/png_reader.h"
+#include "platform/core/math.h"
+#include "tests/app/run_program.h"
+#include "platform/window/png_reader.h"
 
 namespace tg {
 namespace {

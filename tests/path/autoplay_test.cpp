@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/run_program.h"
-#include "path_grid.h"
-#include "path_rules.h"
-#include "preference_keys.h"
-#include "store/sqlite_preference_store.h"
+#include "tests/app/run_program.h"
+#include "path/path_grid.h"
+#include "path/path_rules.h"
+#include "services/preference_keys.h"
+#include "platform/store/sqlite_preference_store.h"
 
 namespace tg {
 namespace {

@@ -1,7 +1,7 @@
 // Every control of the path scene answers a real tap (through the interface, not a call).
-#include "path_scene_fixture.h"
-#include "ui/rect_transform.h"
-#include "ui/ui_elements.h"
+#include "tests/path/path_scene_fixture.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg::testing {
 namespace {

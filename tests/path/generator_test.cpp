@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "map_generator.h"
-#include "path_solver.h"
-#include "path_walker.h"
-#include "preference_keys.h"
-#include "support/test_platform.h"
-#include "sys/random.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "path/map_generator.h"
+#include "path/path_solver.h"
+#include "path/path_walker.h"
+#include "services/preference_keys.h"
+#include "tests/support/test_platform.h"
+#include "platform/sys/random.h"
 
 namespace tg {
 namespace {

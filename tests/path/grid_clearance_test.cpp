@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <ostream>
 
-#include "ads/sandbox_overlay.h"
-#include "core/camera.h"
-#include "path_scene_fixture.h"
-#include "ui/rect_transform.h"
+#include "platform/ads/sandbox_overlay.h"
+#include "platform/core/camera.h"
+#include "tests/path/path_scene_fixture.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tg::testing {
 namespace {

@@ -2,15 +2,15 @@
 // points, the next level, and the retry of the same one in every phase.
 #include <climits>
 
-#include "audio/audio_clip.h"
-#include "audio/audio_log.h"
-#include "color_floor_controller.h"
-#include "core/camera.h"
-#include "path_scene_fixture.h"
-#include "physics/physics_world.h"
-#include "render/mesh_renderer.h"
-#include "render/trail_renderer.h"
-#include "ui/ui_elements.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_log.h"
+#include "path/color_floor_controller.h"
+#include "platform/core/camera.h"
+#include "tests/path/path_scene_fixture.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg::testing {
 namespace {

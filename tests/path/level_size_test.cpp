@@ -4,9 +4,9 @@
 #include <climits>
 #include <optional>
 
-#include "core.h"
-#include "preference_keys.h"
-#include "support/test_platform.h"
+#include "services/core.h"
+#include "services/preference_keys.h"
+#include "tests/support/test_platform.h"
 
 namespace tg {
 namespace {

@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "all_scenes.h"
-#include "controls.h"
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/game_object.h"
-#include "core/game_thread_queue.h"
-#include "core/overlay.h"
-#include "core/scene.h"
-#include "core/scripted_input.h"
-#include "core.h"
-#include "map_generator.h"
-#include "mediation_ads.h"
-#include "path_grid.h"
-#include "preference_keys.h"
-#include "render/headless_renderer.h"
-#include "support/test_platform.h"
+#include "scenes/all_scenes.h"
+#include "path/controls.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_thread_queue.h"
+#include "platform/core/overlay.h"
+#include "platform/core/scene.h"
+#include "platform/core/scripted_input.h"
+#include "services/core.h"
+#include "path/map_generator.h"
+#include "services/mediation_ads.h"
+#include "path/path_grid.h"
+#include "services/preference_keys.h"
+#include "platform/render/headless_renderer.h"
+#include "tests/support/test_platform.h"
 
 namespace tg::testing {
 

@@ -1,10 +1,10 @@
 // Preview mode, where the walk is shown step by step and the acceptance loop waits for each
 // run; the camera markers' places; the background gradient following its colours.
-#include "background_controller.h"
-#include "core/camera.h"
-#include "path_scene_fixture.h"
-#include "render/background_image.h"
-#include "render/mesh_renderer.h"
+#include "path/background_controller.h"
+#include "platform/core/camera.h"
+#include "tests/path/path_scene_fixture.h"
+#include "platform/render/background_image.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace tg::testing {
 namespace {

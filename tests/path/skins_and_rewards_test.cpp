@@ -1,14 +1,14 @@
 // The skins shop and the rewarded bonuses in the real scene: prices by skin, buying and
 // selecting, the ball's dress, and each reward with ads off and through a scripted network.
-#include "ads/mediation_ad_sdk.h"
-#include "ads/primary_ad_sdk.h"
-#include "audio/audio_log.h"
-#include "path_scene_fixture.h"
-#include "render/mesh_renderer.h"
-#include "render/trail_renderer.h"
-#include "support/scripted_ad_sdks.h"
-#include "path_rules.h"
-#include "ui/ui_elements.h"
+#include "platform/ads/mediation_ad_sdk.h"
+#include "platform/ads/primary_ad_sdk.h"
+#include "platform/audio/audio_log.h"
+#include "tests/path/path_scene_fixture.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/trail_renderer.h"
+#include "tests/support/scripted_ad_sdks.h"
+#include "path/path_rules.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg::testing {
 namespace {

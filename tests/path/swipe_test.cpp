@@ -1,6 +1,6 @@
 // Swipes and keys in the real scene: the threshold, the diagonal, the mapping to grid
 // directions, the one followed touch, touches that begin on the interface, and the keys.
-#include "path_scene_fixture.h"
+#include "tests/path/path_scene_fixture.h"
 
 namespace tg::testing {
 namespace {

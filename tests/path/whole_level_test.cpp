@@ -1,8 +1,8 @@
 // Whole generated levels played headless with swipes taken from the solver's answer, through
 // the real input, slides, tile contacts and completion, with the points stored.
-#include "path_rules.h"
-#include "path_scene_fixture.h"
-#include "path_solver.h"
+#include "path/path_rules.h"
+#include "tests/path/path_scene_fixture.h"
+#include "path/path_solver.h"
 
 namespace tg::testing {
 namespace {

@@ -8,16 +8,16 @@
 #include <cstdio>
 #include <sstream>
 
-#include "all_scenes.h"
-#include "app/run_program.h"
-#include "core/scene.h"
-#include "path_grid.h"
-#include "path_rules.h"
-#include "path_solver.h"
-#include "preference_keys.h"
-#include "store/sqlite_preference_store.h"
-#include "support/test_platform.h"
-#include "ui/rect_transform.h"
+#include "scenes/all_scenes.h"
+#include "tests/app/run_program.h"
+#include "platform/core/scene.h"
+#include "path/path_grid.h"
+#include "path/path_rules.h"
+#include "path/path_solver.h"
+#include "services/preference_keys.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "tests/support/test_platform.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tg {
 namespace {

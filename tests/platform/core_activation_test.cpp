@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_loop.h"
-#include "core/scene.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 namespace {

@@ -1,8 +1,8 @@
 // World conventions: y up, left-handed, forward +z, Euler R = Ry * Rx * Rz in degrees.
 #include <gtest/gtest.h>
 
-#include "core/camera.h"
-#include "core/scene.h"
+#include "platform/core/camera.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 namespace {

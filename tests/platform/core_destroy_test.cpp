@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_loop.h"
-#include "core/scene.h"
-#include "physics/box_collider.h"
-#include "physics/physics_world.h"
-#include "physics/rigid_body.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 
 namespace tg {
 namespace {

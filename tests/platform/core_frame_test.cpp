@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_loop.h"
-#include "core/scene.h"
-#include "core/scripted_input.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/scene.h"
+#include "platform/core/scripted_input.h"
 
 namespace tg {
 namespace {

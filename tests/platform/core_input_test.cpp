@@ -1,7 +1,7 @@
 // The frame's input state built from raw events.
 #include <gtest/gtest.h>
 
-#include "core/input.h"
+#include "platform/core/input.h"
 
 namespace tg {
 namespace {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/message_text.h"
+#include "platform/core/message_text.h"
 
 namespace tg {
 namespace {

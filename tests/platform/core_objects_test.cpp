@@ -1,8 +1,8 @@
 // Objects: templates and copies, destruction at the end of the frame, handles, lookups.
 #include <gtest/gtest.h>
 
-#include "core/frame_loop.h"
-#include "core/scene.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_loop.h"
-#include "core/overlay.h"
-#include "core/scene.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/overlay.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 namespace {

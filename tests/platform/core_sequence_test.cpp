@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "core/frame_loop.h"
-#include "core/scene.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/scene.h"
 
 namespace tg {
 namespace {

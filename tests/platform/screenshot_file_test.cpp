@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "store_temp_directory.h"
-#include "window/screenshot.h"
-#include "window/screenshot_file.h"
+#include "tests/platform/store_temp_directory.h"
+#include "platform/window/screenshot.h"
+#include "platform/window/screenshot_file.h"
 
 namespace tg {
 namespace {

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "store/memory_preference_store.h"
-#include "store/sqlite_preference_store.h"
-#include "store_temp_directory.h"
+#include "platform/store/memory_preference_store.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "tests/platform/store_temp_directory.h"
 
 namespace tg {
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "store/memory_preference_store.h"
-#include "store/sqlite_preference_store.h"
-#include "store_temp_directory.h"
+#include "platform/store/memory_preference_store.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "tests/platform/store_temp_directory.h"
 
 namespace tg {
 namespace {

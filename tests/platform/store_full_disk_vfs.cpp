@@ -1,4 +1,4 @@
-#include "store_full_disk_vfs.h"
+#include "tests/platform/store_full_disk_vfs.h"
 
 #include <cerrno>
 #include <cstddef>

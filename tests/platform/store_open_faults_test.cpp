@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "store/sqlite_preference_store.h"
-#include "store_full_disk_vfs.h"
-#include "store_temp_directory.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "tests/platform/store_full_disk_vfs.h"
+#include "tests/platform/store_temp_directory.h"
 
 namespace tg {
 namespace {

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "store/sqlite_preference_store.h"
-#include "store_temp_directory.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "tests/platform/store_temp_directory.h"
 
 namespace tg {
 namespace {

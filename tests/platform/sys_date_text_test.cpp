@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "sys/date_text.h"
-#include "sys/utc_clock.h"
+#include "platform/sys/date_text.h"
+#include "platform/sys/utc_clock.h"
 
 namespace tg {
 namespace {

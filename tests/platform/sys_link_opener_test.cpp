@@ -9,8 +9,8 @@
 #include <fstream>
 #include <thread>
 
-#include "store_temp_directory.h"
-#include "sys/link_opener.h"
+#include "tests/platform/store_temp_directory.h"
+#include "platform/sys/link_opener.h"
 
 namespace tg {
 namespace {

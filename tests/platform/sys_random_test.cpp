@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "sys/random.h"
+#include "platform/sys/random.h"
 
 namespace tg {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sys/reachability.h"
+#include "platform/sys/reachability.h"
 
 namespace tg {
 namespace {

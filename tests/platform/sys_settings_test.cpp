@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "sys/settings.h"
+#include "platform/sys/settings.h"
 
 namespace tg {
 namespace {

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "sys/utc_clock.h"
+#include "platform/sys/utc_clock.h"
 
 namespace tg {
 namespace {

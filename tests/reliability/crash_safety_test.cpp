@@ -22,10 +22,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "reliability_options.h"
-#include "store/sqlite_preference_store.h"
-#include "sys/random.h"
-#include "temp_folder.h"
+#include "tests/reliability/reliability_options.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "platform/sys/random.h"
+#include "tests/reliability/temp_folder.h"
 
 namespace tg {
 namespace {

@@ -1,18 +1,18 @@
-#include "game_invariants.h"
+#include "tests/reliability/game_invariants.h"
 
 #include <string_view>
 
 #include <algorithm>
 #include <cmath>
 
-#include "cam_controller.h"
-#include "controls.h"
-#include "core/camera.h"
-#include "game_controller.h"
-#include "interface_controller.h"
-#include "map_generator.h"
-#include "preference_keys.h"
-#include "store/preference_store.h"
+#include "tower/cam_controller.h"
+#include "path/controls.h"
+#include "platform/core/camera.h"
+#include "tower/game_controller.h"
+#include "tower/interface_controller.h"
+#include "path/map_generator.h"
+#include "services/preference_keys.h"
+#include "platform/store/preference_store.h"
 
 namespace tg::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What must hold after every frame of the games, whatever the player did.
-#include "monkey_run.h"
+#include "tests/reliability/monkey_run.h"
 
 namespace tg {
 class PreferenceStore;

@@ -1,8 +1,8 @@
-#include "monkey_input.h"
+#include "tests/reliability/monkey_input.h"
 
 #include <algorithm>
 
-#include "core/input.h"
+#include "platform/core/input.h"
 
 namespace tg::test {
 

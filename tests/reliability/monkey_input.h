@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/input_source.h"
-#include "core/math.h"
-#include "sys/random.h"
+#include "platform/core/input_source.h"
+#include "platform/core/math.h"
+#include "platform/sys/random.h"
 
 namespace tg::test {
 

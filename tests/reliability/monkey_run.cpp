@@ -1,24 +1,24 @@
-#include "monkey_run.h"
+#include "tests/reliability/monkey_run.h"
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
 
-#include "ads/sandbox_ad_networks.h"
-#include "all_scenes.h"
-#include "core/camera.h"
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/overlay.h"
-#include "monkey_input.h"
-#include "physics/collider.h"
-#include "physics/rigid_body.h"
-#include "render/headless_renderer.h"
-#include "sys/random.h"
-#include "sys/settings.h"
-#include "ui/rect_transform.h"
-#include "ui/ui_elements.h"
-#include "ui/ui_hit_rules.h"
+#include "platform/ads/sandbox_ad_networks.h"
+#include "scenes/all_scenes.h"
+#include "platform/core/camera.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/overlay.h"
+#include "tests/reliability/monkey_input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/headless_renderer.h"
+#include "platform/sys/random.h"
+#include "platform/sys/settings.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_hit_rules.h"
 
 namespace tg::test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/scene.h"
-#include "sys/settings.h"
+#include "platform/core/scene.h"
+#include "platform/sys/settings.h"
 
 namespace tg::test {
 

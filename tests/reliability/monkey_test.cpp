@@ -7,10 +7,10 @@
 
 #include <cstdio>
 
-#include "game_invariants.h"
-#include "monkey_run.h"
-#include "reliability_options.h"
-#include "support/test_platform.h"
+#include "tests/reliability/game_invariants.h"
+#include "tests/reliability/monkey_run.h"
+#include "tests/reliability/reliability_options.h"
+#include "tests/support/test_platform.h"
 
 namespace tg {
 namespace {

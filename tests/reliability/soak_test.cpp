@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder.h"
+#include "tests/reliability/temp_folder.h"
 
 namespace tg {
 namespace {

@@ -5,14 +5,14 @@
 
 #include <chrono>
 
-#include "all_scenes.h"
-#include "core/frame_loop.h"
-#include "core/scripted_input.h"
-#include "preference_keys.h"
-#include "support/test_platform.h"
-#include "sys/date_text.h"
-#include "ui/rect_transform.h"
-#include "ui/ui_elements.h"
+#include "scenes/all_scenes.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/scripted_input.h"
+#include "services/preference_keys.h"
+#include "tests/support/test_platform.h"
+#include "platform/sys/date_text.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 namespace {

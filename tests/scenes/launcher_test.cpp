@@ -6,13 +6,13 @@
 #include <set>
 #include <thread>
 
-#include "all_scenes.h"
-#include "core/frame_loop.h"
-#include "core/scripted_input.h"
-#include "game_pictures.h"
-#include "support/test_platform.h"
-#include "ui/rect_transform.h"
-#include "ui/ui_elements.h"
+#include "scenes/all_scenes.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/scripted_input.h"
+#include "scenes/launcher/game_pictures.h"
+#include "tests/support/test_platform.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "all_scenes.h"
-#include "core/frame_loop.h"
-#include "core/scripted_input.h"
-#include "support/test_platform.h"
-#include "ui/rect_transform.h"
+#include "scenes/all_scenes.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/scripted_input.h"
+#include "tests/support/test_platform.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tg {
 namespace {

@@ -8,17 +8,17 @@
 #include <memory>
 #include <thread>
 
-#include "ads/mediation_ad_sdk.h"
-#include "ads/primary_ad_sdk.h"
-#include "core.h"
-#include "core/game_thread_queue.h"
-#include "core/overlay.h"
-#include "mediation_ads.h"
-#include "preference_keys.h"
-#include "rewarded_status.h"
-#include "support/scripted_ad_sdks.h"
-#include "support/test_platform.h"
-#include "sys/date_text.h"
+#include "platform/ads/mediation_ad_sdk.h"
+#include "platform/ads/primary_ad_sdk.h"
+#include "services/core.h"
+#include "platform/core/game_thread_queue.h"
+#include "platform/core/overlay.h"
+#include "services/mediation_ads.h"
+#include "services/preference_keys.h"
+#include "services/rewarded_status.h"
+#include "tests/support/scripted_ad_sdks.h"
+#include "tests/support/test_platform.h"
+#include "platform/sys/date_text.h"
 
 namespace tg {
 

@@ -5,11 +5,11 @@
 #include <atomic>
 #include <thread>
 
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/input_source.h"
-#include "rewarded_requester.h"
-#include "sandbox_fixture.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/input_source.h"
+#include "services/rewarded_requester.h"
+#include "tests/services/sandbox_fixture.h"
 
 namespace tg {
 namespace {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/input_source.h"
-#include "core/scene.h"
-#include "self_ads_carroussel.h"
-#include "support/test_platform.h"
-#include "ui/rect_transform.h"
-#include "ui/ui_elements.h"
-#include "video/video_player.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/input_source.h"
+#include "platform/core/scene.h"
+#include "services/self_ads_carroussel.h"
+#include "tests/support/test_platform.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/video/video_player.h"
 
 namespace tg {
 namespace {

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "ad_test_fixture.h"
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/scene.h"
-#include "core/scripted_input.h"
-#include "demo_ads_panel.h"
-#include "ui/rect_transform.h"
-#include "ui/ui_elements.h"
+#include "tests/services/ad_test_fixture.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/scene.h"
+#include "platform/core/scripted_input.h"
+#include "scenes/demo/demo_ads_panel.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 namespace {

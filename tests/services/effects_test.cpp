@@ -4,16 +4,16 @@
 #include <cmath>
 #include <vector>
 
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/input_source.h"
-#include "core/scene.h"
-#include "destroy_after_seconds.h"
-#include "scale_zoom.h"
-#include "show_text_for_seconds.h"
-#include "support/test_platform.h"
-#include "ui/rect_transform.h"
-#include "ui/ui_elements.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/input_source.h"
+#include "platform/core/scene.h"
+#include "services/destroy_after_seconds.h"
+#include "services/scale_zoom.h"
+#include "services/show_text_for_seconds.h"
+#include "tests/support/test_platform.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
 
 namespace tg {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "ad_test_fixture.h"
+#include "tests/services/ad_test_fixture.h"
 
 namespace tg {
 namespace {

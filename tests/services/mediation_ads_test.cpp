@@ -1,7 +1,7 @@
 // MediationAds against the scripted mediation network.
 #include <gtest/gtest.h>
 
-#include "ad_test_fixture.h"
+#include "tests/services/ad_test_fixture.h"
 
 namespace tg {
 namespace {

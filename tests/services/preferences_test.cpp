@@ -3,10 +3,10 @@
 
 #include <chrono>
 
-#include "ad_test_fixture.h"
-#include "core.h"
-#include "preference_keys.h"
-#include "sys/date_text.h"
+#include "tests/services/ad_test_fixture.h"
+#include "services/core.h"
+#include "services/preference_keys.h"
+#include "platform/sys/date_text.h"
 
 namespace tg {
 namespace {

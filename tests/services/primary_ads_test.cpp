@@ -1,7 +1,7 @@
 // Core's service over the primary ad network, against the scripted network.
 #include <gtest/gtest.h>
 
-#include "ad_test_fixture.h"
+#include "tests/services/ad_test_fixture.h"
 
 namespace tg {
 namespace {

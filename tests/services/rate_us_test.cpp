@@ -8,16 +8,16 @@
 #include <ostream>
 #include <string>
 
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/scene.h"
-#include "core/scripted_input.h"
-#include "preference_keys.h"
-#include "rate_us.h"
-#include "rating_panel.h"
-#include "support/test_platform.h"
-#include "sys/date_text.h"
-#include "ui/rect_transform.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/scene.h"
+#include "platform/core/scripted_input.h"
+#include "services/preference_keys.h"
+#include "services/rate_us.h"
+#include "scenes/ui/rating_panel.h"
+#include "tests/support/test_platform.h"
+#include "platform/sys/date_text.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tg {
 namespace {

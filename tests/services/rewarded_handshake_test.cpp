@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "ad_test_fixture.h"
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/input_source.h"
-#include "core/scene.h"
-#include "rewarded_requester.h"
+#include "tests/services/ad_test_fixture.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/input_source.h"
+#include "platform/core/scene.h"
+#include "services/rewarded_requester.h"
 
 namespace tg {
 namespace {

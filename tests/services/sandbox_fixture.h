@@ -6,14 +6,14 @@
 #include <thread>
 #include <vector>
 
-#include "ad_test_fixture.h"
-#include "ads/sandbox_mediation_ad_sdk.h"
-#include "ads/sandbox_overlay.h"
-#include "ads/sandbox_primary_ad_sdk.h"
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/scene.h"
-#include "core/scripted_input.h"
+#include "tests/services/ad_test_fixture.h"
+#include "platform/ads/sandbox_mediation_ad_sdk.h"
+#include "platform/ads/sandbox_overlay.h"
+#include "platform/ads/sandbox_primary_ad_sdk.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/scene.h"
+#include "platform/core/scripted_input.h"
 
 namespace tg {
 

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <string>
 
-#include "rewarded_requester.h"
-#include "sandbox_fixture.h"
-#include "ui/rect_transform.h"
+#include "services/rewarded_requester.h"
+#include "tests/services/sandbox_fixture.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tg {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/scripted_ad_sdks.h"
+#include "tests/support/scripted_ad_sdks.h"
 
 #include <thread>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ads/mediation_ad_sdk.h"
-#include "ads/primary_ad_sdk.h"
+#include "platform/ads/mediation_ad_sdk.h"
+#include "platform/ads/primary_ad_sdk.h"
 
 namespace tg {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app_options.h"
-#include "sys/settings.h"
+#include "app/app_options.h"
+#include "platform/sys/settings.h"
 
 namespace {
 

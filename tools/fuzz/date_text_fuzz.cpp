@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "sys/date_text.h"
+#include "platform/sys/date_text.h"
 
 namespace {
 

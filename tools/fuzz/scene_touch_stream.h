@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "all_scenes.h"
-#include "core/frame_clock.h"
-#include "core/frame_loop.h"
-#include "core/input_source.h"
-#include "core/overlay.h"
-#include "reliability/game_invariants.h"
-#include "render/headless_renderer.h"
-#include "support/test_platform.h"
+#include "scenes/all_scenes.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/input_source.h"
+#include "platform/core/overlay.h"
+#include "tests/reliability/game_invariants.h"
+#include "platform/render/headless_renderer.h"
+#include "tests/support/test_platform.h"
 
 namespace tg::fuzz {
 

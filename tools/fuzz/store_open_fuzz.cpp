@@ -17,7 +17,7 @@
 #include <iterator>
 #include <string>
 
-#include "store/sqlite_preference_store.h"
+#include "platform/store/sqlite_preference_store.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The tower game's gesture state machine (pinch, orbit, height slide, block
 // press and drag) on arbitrary touch streams, in the real tower scene: no
 // crash, the camera stays within its bounds, the panels and blocks consistent.
-#include "scene_touch_stream.h"
+#include "tools/fuzz/scene_touch_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Few frames around the stream: the gestures act frame by frame, and the tower's physics

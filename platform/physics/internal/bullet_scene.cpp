@@ -1,13 +1,13 @@
-#include "physics/internal/bullet_scene.h"
+#include "platform/physics/internal/bullet_scene.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
-#include "core/game_object.h"
-#include "physics/box_collider.h"
-#include "physics/rigid_body.h"
-#include "physics/sphere_collider.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace tg::physics_detail {
 

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/math.h"
-#include "core/object_handle.h"
-#include "physics/physics_settings.h"
+#include "platform/core/math.h"
+#include "platform/core/object_handle.h"
+#include "platform/physics/physics_settings.h"
 
 namespace tg {
 class Collider;

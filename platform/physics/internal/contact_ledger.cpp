@@ -1,9 +1,9 @@
-#include "physics/internal/contact_ledger.h"
+#include "platform/physics/internal/contact_ledger.h"
 
 #include <algorithm>
 
-#include "core/behaviour.h"
-#include "core/game_object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
 
 namespace tg::physics_detail {
 

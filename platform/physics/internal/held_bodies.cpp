@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_object.h"
-#include "physics/internal/bullet_scene.h"
-#include "physics/rigid_body.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/internal/bullet_scene.h"
+#include "platform/physics/rigid_body.h"
 
 namespace tg::physics_detail {
 

@@ -1,15 +1,15 @@
-#include "render/gl/gl_interface_pass.h"
+#include "platform/render/gl/gl_interface_pass.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_object.h"
-#include "core/scene.h"
-#include "ui/control_look.h"
-#include "ui/effective_color.h"
-#include "ui/text_rasterizer.h"
-#include "ui/ui_elements.h"
-#include "ui/ui_system.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/control_look.h"
+#include "platform/ui/effective_color.h"
+#include "platform/ui/text_rasterizer.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_system.h"
 
 namespace tg::gl {
 

@@ -5,10 +5,10 @@
 // while held, lighter under the mouse. Needs a current context and the screen program in use.
 #include <epoxy/gl.h>
 
-#include "core/math.h"
-#include "render/gl/gl_program.h"
-#include "render/gl/gl_resources.h"
-#include "ui/rect_transform.h"
+#include "platform/core/math.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_resources.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tg {
 class Scene;

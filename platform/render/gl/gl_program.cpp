@@ -1,4 +1,4 @@
-#include "render/gl/gl_program.h"
+#include "platform/render/gl/gl_program.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/math.h"
+#include "platform/core/math.h"
 
 namespace tg::gl {
 

@@ -1,9 +1,9 @@
-#include "render/gl/gl_resources.h"
+#include "platform/render/gl/gl_resources.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "render/mesh_geometry.h"
+#include "platform/render/mesh_geometry.h"
 
 namespace tg::gl {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/image_data.h"
-#include "render/mesh.h"
+#include "platform/core/image_data.h"
+#include "platform/render/mesh.h"
 
 namespace tg::gl {
 

@@ -1,4 +1,4 @@
-#include "render/gl/gl_shaders.h"
+#include "platform/render/gl/gl_shaders.h"
 
 namespace tg::gl {
 

@@ -1,0 +1,74 @@
+#include "scenes/demo/demo_tower.h"
+
+#include <algorithm>
+
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+
+namespace tg {
+
+TowerPlacement towerBlockPlacement(Vec3 s, int floor, int k, int orientation) {
+  const float f = float(floor);
+  if (orientation == 1) return {{s.z, s.y * f, s.z * float(k)}, quatFromEulerDegrees({0, 0, 0})};
+  return {{s.z * float(k), s.y * f, s.z}, quatFromEulerDegrees({0, 90, 0})};
+}
+
+GameObject& buildTowerBlockTemplate(Scene& scene, const DemoTowerSettings& settings) {
+  const Vec3 s = settings.blockScale;
+  GameObject& block = scene.createTemplate("Block");
+  block.setTag("block");
+  block.transform().setLocalScale(s);
+  BoxColliderSettings box;
+  box.size = {1, 1, 1.0f - std::clamp(settings.sideGapFraction, 0.0f, 0.5f)};
+  box.collider.friction = settings.friction;
+  block.add<BoxCollider>(box);
+  RigidBodySettings body;
+  body.massKilograms = settings.blockMassKilograms;
+  block.add<RigidBody>(body);
+  // Faces: pairs on the top and bottom, the long sides and the ends.
+  const struct {
+    const char* name;
+    Vec3 at;
+  } faces[] = {{"F1_1", {0, 0.5f, 0}}, {"F1_2", {0, -0.5f, 0}}, {"F2_1", {0, 0, 0.5f}},
+               {"F2_2", {0, 0, -0.5f}}, {"F3_1", {0.5f, 0, 0}}, {"F3_2", {-0.5f, 0, 0}}};
+  for (const auto& face : faces) scene.createTemplate(face.name, &block).transform().setLocalPosition(face.at);
+  return block;
+}
+
+DemoTower buildDemoTower(Scene& scene, const DemoTowerSettings& settings) {
+  DemoTower tower;
+  tower.blockScale = settings.blockScale;
+  const Vec3 s = settings.blockScale;
+
+  // The ground's top is where the ground floor's blocks rest, so nothing jumps at the start.
+  GameObject& ground = scene.create("Ground");
+  ground.transform().setPosition({s.z, -s.y * 0.5f - 0.5f, s.z});
+  ground.transform().setLocalScale({60, 1, 60});
+  BoxColliderSettings groundCollider;
+  groundCollider.collider.friction = settings.friction;
+  ground.add<BoxCollider>(groundCollider);
+  if (settings.dressGround) settings.dressGround(ground);
+  tower.ground = &ground;
+
+  GameObject& block = buildTowerBlockTemplate(scene, settings);
+  if (settings.dressBlockTemplate) settings.dressBlockTemplate(block);
+  tower.blockTemplate = &block;
+
+  int orientation = settings.firstOrientation == 1 ? 1 : 0;
+  for (int f = 0; f < std::max(settings.floors, 0); ++f) {
+    for (int k = 0; k < 3; ++k) {
+      const TowerPlacement p = towerBlockPlacement(s, f, k, orientation);
+      tower.blocks.push_back(&scene.instantiate(block, p.position, p.rotation));
+    }
+    orientation = 1 - orientation;
+  }
+  return tower;
+}
+
+void buildDemoTower(Scene& scene, int floors) {
+  DemoTowerSettings settings;
+  settings.floors = floors;
+  buildDemoTower(scene, settings);
+}
+
+}  // namespace tg

@@ -1,0 +1,53 @@
+#pragma once
+// The launcher's pictures of the games: a still of each game's own scene, drawn by the
+// program itself in a short headless run (a throwaway data folder, so the player's saved
+// progress is never touched, and a fixed seed). Made when the launcher first asks, in the
+// background, and kept for the rest of the process. Game thread only.
+#include <string>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/image_data.h"
+#include "platform/core/math.h"
+
+namespace tg {
+
+class Image;
+
+class GamePictures {
+ public:
+  GamePictures() = delete;
+  // The program that draws the stills; while it is empty nothing is drawn (tests, headless
+  // runs), and the launcher shows its plain cards.
+  static void setProgram(std::string path);
+  // Starts drawing the still of `game` unless it exists or is being drawn. With a zoom above
+  // 1 the scene is drawn that much larger and the picture is the part around `focus`
+  // (fractions of the screen from its top left), so a small subject fills the card.
+  static void request(const std::string& game, int widthPixels, int heightPixels, float zoom = 1,
+                      Vec2 focus = {0.5f, 0.5f});
+  // The still once it is drawn; null before that and when drawing it failed.
+  static Picture get(const std::string& game);
+  // Ends the runs still going and forgets every picture.
+  static void reset();
+};
+
+// Shows a game's still in `target` as soon as it is there, fading it in (real time).
+class GamePictureView : public BehaviourOf<GamePictureView> {
+ public:
+  std::string game;
+  Ref<Image> target;
+  int widthPixels = 420;   // the still's size
+  int heightPixels = 560;
+  float zoom = 1;
+  Vec2 focus{0.5f, 0.5f};
+  float fadeSeconds = 0.35f;
+
+  void onFirstFrame() override;
+  void onFrame() override;
+  void remapReferences(const CopyMap& map) override;
+
+ private:
+  bool shown_ = false;
+  float alpha_ = 0;
+};
+
+}  // namespace tg

@@ -1,0 +1,76 @@
+#include "scenes/path/path_camera_clearance.h"
+
+#include <algorithm>
+
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
+#include "platform/core/overlay.h"
+#include "platform/core/scene.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect_transform.h"
+
+namespace tg {
+
+namespace {
+
+constexpr float kWallTopHeight = 0.5f;  // walls are unit cubes standing on the grid's plane
+
+bool overlaps(Vec2 aMin, Vec2 aMax, Vec2 bMin, Vec2 bMax) {
+  return aMin.x < bMax.x && bMin.x < aMax.x && aMin.y < bMax.y && bMin.y < aMax.y;
+}
+
+}  // namespace
+
+std::vector<std::pair<Vec2, Vec2>> PathCameraClearance::obstacles(Vec2 screen) const {
+  std::vector<std::pair<Vec2, Vec2>> out;
+  for (const ObjectRef& ref : keepClearOf) {
+    const GameObject* o = ref.get();
+    const RectTransform* rt = o ? o->get<RectTransform>() : nullptr;
+    if (!rt || !o->activeInHierarchy()) continue;
+    const ScreenRect r = rt->screenRect(screen);
+    out.emplace_back(r.min, r.max);
+  }
+  // A strip the overlay shows along the bottom edge (a banner) covers the grid below it.
+  for (const GameObject* o : overlayScene().objects()) {
+    const RectTransform* rt = o->get<RectTransform>();
+    if (!rt || !o->activeInHierarchy() || o->transform().parent()) continue;
+    const ScreenRect r = rt->screenRect(screen);
+    if (r.min.y <= 1 && r.max.y > r.min.y && r.size().y < screen.y / 3) out.emplace_back(r.min, r.max);
+  }
+  return out;
+}
+
+void PathCameraClearance::onFrame() {
+  Scene& s = scene();
+  // The fit's two markers, both already seen: the fit has stopped (or stops this frame).
+  std::vector<GameObject*> markers = s.findAllByTag("transpHelper");
+  if (markers.size() != 2) return;
+  for (const GameObject* m : markers) {
+    const MeshRenderer* r = m->getInChildren<MeshRenderer>();
+    if (!r || !r->wasDrawnLastFrame()) return;
+  }
+  Camera* cam = Camera::main(s);
+  if (!cam) return;
+  const Vec2 screen = s.screenSize();
+  // The markers stand 1.5 units beyond the corner blocks' centres, 1 unit beyond the grid.
+  const Vec3 a = markers[0]->transform().position(), b = markers[1]->transform().position();
+  const float inset = 1 - marginUnits;
+  const float x0 = std::min(a.x, b.x) + inset, x1 = std::max(a.x, b.x) - inset;
+  const float z0 = std::min(a.z, b.z) + inset, z1 = std::max(a.z, b.z) - inset;
+  Vec2 lo{screen.x, screen.y}, hi{0, 0};
+  for (float x : {x0, x1})
+    for (float z : {z0, z1}) {
+      const Vec3 p = cam->worldToScreen({x, kWallTopHeight, z}, screen);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+  if (hi.y - lo.y < screen.y * smallestGridPercent / 100) return;
+  for (const auto& [oMin, oMax] : obstacles(screen))
+    if (overlaps(lo, hi, oMin, oMax)) {
+      cam->transform().translate({0, climbUnitsPerSecond * float(s.time().frameSeconds), 0});
+      return;
+    }
+}
+
+}  // namespace tg

@@ -1,0 +1,30 @@
+#pragma once
+// Keeps the grid clear of the screen furniture. The camera fit stops as soon as the margin
+// markers beyond the grid's corners are on screen, which knows nothing of the caption, the
+// controls or a banner along the bottom edge; once it has stopped, this raises the camera
+// further (never lowers it) until the grid, with a small margin, lies under none of them.
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/core/object_handle.h"
+
+namespace tg {
+
+class PathCameraClearance : public BehaviourOf<PathCameraClearance> {
+ public:
+  std::vector<ObjectRef> keepClearOf;  // screen elements (with a RectTransform) the grid must not go under
+  float climbUnitsPerSecond = 14;
+  float marginUnits = 0.3f;  // beyond the grid's outer edge
+  // Stops climbing once the grid would be smaller than this share of the screen's height: a
+  // window too small for its furniture still shows a grid.
+  float smallestGridPercent = 30;
+
+  void onFrame() override;
+
+ private:
+  // Screen rectangles (drawable pixels, bottom-left origin) of everything to keep clear of.
+  std::vector<std::pair<Vec2, Vec2>> obstacles(Vec2 screen) const;
+};
+
+}  // namespace tg

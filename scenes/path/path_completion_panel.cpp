@@ -1,0 +1,57 @@
+// The panel over a completed level: its title, the points earned, the way on, the way back
+// to the same level, the double-points offer and the promotion carousel.
+#include "scenes/ui/carousel_panel.h"
+#include "path/map_generator.h"
+#include "scenes/path/path_scene_parts.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
+#include "scenes/ui/ui_builders.h"
+
+namespace tg {
+
+void buildPathCompletionPanel(Scene& scene, mapGenerator& generator) {
+  GameObject& panel = scene.create("Completion panel");
+  panel.add<RectTransform>().stretch();
+  // A shade over the grid that takes hits, so nothing behind the panel reacts.
+  Image& shade = panel.add<Image>();
+  shade.setColor(Color{0.02f, 0.03f, 0.06f, 0.55f});
+  shade.setTakesHits(true);
+
+  GameObject& card = scene.create("Completion card", &panel);
+  card.add<RectTransform>().at({0.5f, 0.5f}, {0, 170}, {900, 980});
+  card.add<Image>().setColor(Color{0.98f, 0.97f, 0.94f, 1});
+  stylePanel(card);
+
+  GameObject& title = scene.create("Title", &card);
+  title.add<RectTransform>().at({0.5f, 1}, {0, -120}, {860, 130});
+  GameObject& titleText = makeLabel(scene, title, "Level 1 completed!", 68, Color{0.12f, 0.14f, 0.2f, 1}, true);
+  generator.panelCompletedText = &titleText;
+
+  GameObject& points = scene.create("Points earned", &card);
+  points.add<RectTransform>().at({0.5f, 1}, {0, -240}, {860, 100});
+  GameObject& pointsText = makeLabel(scene, points, "+0 points earned", 54, Color{0.15f, 0.5f, 0.3f, 1}, true);
+  generator.pointsEarned = &pointsText;
+
+  const Ref<mapGenerator> g = &generator;
+  makePathButton(scene, card, "Next level", "Next level", {0.5f, 0.5f}, {0, 90}, {640, 160},
+                 Color{0.16f, 0.62f, 0.38f, 1}, [g] {
+                   if (mapGenerator* m = g.get()) m->GoToNextLevel();
+                 }, 58);
+  makePathButton(scene, card, "Play again", "Play again", {0.5f, 0.5f}, {0, -100}, {640, 140},
+                 Color{0.25f, 0.32f, 0.45f, 1}, [g] {
+                   if (mapGenerator* m = g.get()) m->RepeatLevel();
+                 }, 50);
+
+  GameObject& offer = scene.create("Double points offer", &card);
+  offer.add<RectTransform>().at({0.5f, 0}, {0, 150}, {760, 170});
+  makePathButton(scene, offer, "Double points", "Watch a video: double points", {0.5f, 0.5f}, {0, 0}, {760, 150},
+                 Color{0.85f, 0.45f, 0.1f, 1}, [g] {
+                   if (mapGenerator* m = g.get()) m->RequestRewarded(2);
+                 }, 42);
+  generator.panelRewardedX2 = &offer;
+  buildCarouselPanel(scene, panel, {0.5f, 0.5f}, {0, -490});  // between the card and the controls bar
+  generator.panelCompleted = &panel;
+  panel.setActive(false);
+}
+
+}  // namespace tg

@@ -1,0 +1,171 @@
+#include "scenes/path/path_scene.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
+#include "path/background_controller.h"
+#include "path/color_floor_controller.h"
+#include "path/controls.h"
+#include "platform/core/camera.h"
+#include "path/map_generator.h"
+#include "scenes/path/path_camera_clearance.h"
+#include "scenes/path/path_scene_parts.h"
+#include "scenes/path/path_screen_layout.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "scenes/ui/rating_panel.h"
+#include "platform/render/background_image.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/trail_renderer.h"
+
+namespace tg {
+
+namespace {
+
+// Bright level colours that read well on the dark floor and under the white walls.
+const Color kLevelColours[] = {
+    {0.98f, 0.36f, 0.42f, 1}, {0.2f, 0.72f, 0.98f, 1},  {0.99f, 0.72f, 0.18f, 1}, {0.45f, 0.85f, 0.38f, 1},
+    {0.72f, 0.45f, 0.98f, 1}, {0.99f, 0.52f, 0.22f, 1}, {0.2f, 0.85f, 0.75f, 1},  {0.98f, 0.45f, 0.78f, 1},
+};
+
+GameObject& makeTemplate(Scene& scene, const char* name, const char* tag, Mesh mesh, MaterialPtr material, Vec3 scale) {
+  GameObject& t = scene.createTemplate(name);
+  t.setTag(tag);
+  t.transform().setLocalScale(scale);
+  t.add<MeshRenderer>(mesh, std::move(material));
+  return t;
+}
+
+void addLayout(Scene& scene, GameObject& generatorObject) {
+  PathScreenLayout& layout = generatorObject.add<PathScreenLayout>();
+  auto entry = [&](const char* name, PlacementPair portrait, PlacementPair landscape) {
+    if (GameObject* o = scene.findByName(name)) layout.entries.push_back({o, portrait, landscape});
+  };
+  entry("Top bar", {{0.5f, 1}, {0, -130}, {900, 150}, 84}, {{0, 1}, {440, -190}, {780, 220}, 120});
+  entry("Controls bar", {{0.5f, 0}, {0, 270}, {1040, 150}}, {{1, 0.5f}, {-440, 60}, {720, 1300}});
+  const char* buttons[] = {"Retry", "Skins", "Skip level", "Sound", "Back"};
+  for (int k = 0; k < 5; ++k)
+    entry(buttons[k], {{0.5f, 0.5f}, {-416 + 208 * float(k), 0}, {196, 140}, k == 3 ? 0.0f : 46.0f},
+          {{0.5f, 0.5f}, {0, 500 - 250 * float(k)}, {640, 210}, k == 3 ? 0.0f : 76.0f});
+  entry("Sound icon", {{0.5f, 0.5f}, {0, 0}, {112, 112}}, {{0.5f, 0.5f}, {0, 0}, {176, 176}});
+}
+
+}  // namespace
+
+void buildPathScene(Scene& scene) {
+  GameObject& cam = scene.create("Main Camera");
+  cam.setTag("MainCamera");
+  // Looking straight down: world +z to the right of the screen, world -x to the top. The
+  // camera fit raises it from here until the grid is framed.
+  cam.transform().setPosition({4.5f, 6, 3.5f});
+  cam.transform().setEulerDegrees({90, -90, 0});
+  Camera& camera = cam.add<Camera>();
+  camera.fieldOfViewDegrees = 60;
+  camera.background = Color{0.1f, 0.1f, 0.14f, 1};
+  cam.add<AudioSource>();
+
+  GameObject& sun = scene.create("Sun");
+  sun.transform().setEulerDegrees({62, 25, 0});
+  DirectionalLight& light = sun.add<DirectionalLight>();
+  // Below full white on the walls' tops, so their edges and the tiles' colour keep their shading.
+  light.intensity = 0.55f;
+  light.ambient = Color{0.5f, 0.49f, 0.51f, 1};
+  light.shadowStrengthPercent = 60;
+
+  GameObject& background = scene.create("Background");
+  background.add<BackgroundImage>();
+  backgroundController& gradient = background.add<backgroundController>();
+  gradient.img = &background;
+  gradient.colorUp = Color{0.62f, 0.64f, 0.7f, 1};
+  gradient.colorDown = Color{0.2f, 0.21f, 0.26f, 1};
+
+  // Templates, with the tags the level flow finds them by.
+  // Warm off-white blocks with broad rounded edges, so each one reads as raised from above.
+  const MaterialPtr wallMaterial = makeMaterial(Color{1.0f, 0.95f, 0.87f, 1});
+  wallMaterial->name = "walls";
+  wallMaterial->setEdgeBevelUnits(0.14f);
+  GameObject& wall = makeTemplate(scene, "Wall", "block", Mesh::Box, wallMaterial, {1, 1, 1});
+  GameObject& floor =
+      makeTemplate(scene, "Floor", "floor", Mesh::Box, makeMaterial(Color{0.2f, 0.22f, 0.28f, 1}), {1, 0.1f, 1});
+  floor.get<MeshRenderer>()->castShadows = false;
+  // Small, so the camera stops only once the margin beyond the grid's corners is in view
+  // (clear of the banner and the screen's edges).
+  GameObject& marker = makeTemplate(scene, "Marker", "transpHelper", Mesh::Box,
+                                    makeMaterial(Color{1, 1, 1, 0}, true), {0.1f, 0.1f, 0.1f});
+  marker.get<MeshRenderer>()->castShadows = false;
+
+  GameObject& burst = scene.createTemplate("Burst");
+  ParticleBurst& b = burst.add<ParticleBurst>();
+  b.count = 18;
+  b.lifetimeSeconds = 0.55;
+  b.speed = 3.2f;
+  b.sizeWorld = 0.2f;
+
+  const MaterialPtr surface = makeMaterial(kLevelColours[0]);
+  surface->name = "tiles";
+  GameObject& tile = makeTemplate(scene, "Colour tile", "floorColor", Mesh::Box, surface, {0.9f, 0.1f, 0.9f});
+  tile.get<MeshRenderer>()->castShadows = false;
+  // Reaches up under the ball (radius 0.4 at height 0) so it is touched while the ball
+  // passes over the cell, and only then.
+  BoxColliderSettings tileShape;
+  tileShape.size = {1, 5, 1};
+  tile.add<BoxCollider>(tileShape);
+  colorFloorController& tileLogic = tile.add<colorFloorController>();
+  tileLogic.colorEffect = &burst;
+  tileLogic.soundsBubbles = {SoundLibrary::get("bubble")};
+
+  const MaterialPtr ballMaterial = makeStandardSkinMaterial();
+  const std::vector<MaterialPtr> specials = makeSpecialSkinMaterials();
+  GameObject& ball = makeTemplate(scene, "Ball", "Player", Mesh::Sphere, ballMaterial, {0.8f, 0.8f, 0.8f});
+  ball.add<SphereCollider>();
+  // Contacts are reported only where one of the pair has a body: a kinematic one, moved by
+  // the slide, meets every tile it passes and is never pushed off the floor.
+  RigidBodySettings kinematic;
+  kinematic.kinematic = true;
+  kinematic.useGravity = false;
+  ball.add<RigidBody>(kinematic);
+  TrailRenderer& trail = ball.add<TrailRenderer>();
+  trail.timeSeconds = 0.35;
+  trail.startWidth = 0.55f;
+  trail.setEndColor(Color{1, 1, 1, 0});
+
+  // The input behaviour first: the generator's start looks it up.
+  GameObject& playerController = scene.create("Player controller");
+  playerController.setTag("playerController");
+  controls& input = playerController.add<controls>();
+  input.playerSpeed = 14;
+  input.standardSkin = ballMaterial;
+  input.allSpecialSkins = specials;
+
+  GameObject& generatorObject = scene.create("Map generator");
+  generatorObject.setTag("mapGenerator");
+  mapGenerator& generator = generatorObject.add<mapGenerator>();
+  generator.camSpeed = 14;
+  generator.block = &wall;
+  generator.colorFloor = &tile;
+  generator.emptyFloor = &floor;
+  generator.playerObj = &ball;
+  generator.transpHelperCube = &marker;
+  generator.colors.assign(std::begin(kLevelColours), std::end(kLevelColours));
+  generator.backImg = &background;
+  generator.surfaceMat = surface;
+  generator.soundCompleted = SoundLibrary::get("fanfare");
+  generator.soundBuy = SoundLibrary::get("buy");
+  generator.controles = &input;
+
+  buildPathHud(scene, generator, input);
+  buildPathCompletionPanel(scene, generator);
+  buildPathSkinsPanel(scene, generator, specials);
+  addLayout(scene, generatorObject);
+  PathCameraClearance& clearance = generatorObject.add<PathCameraClearance>();
+  clearance.climbUnitsPerSecond = generator.camSpeed;
+  for (const char* name : {"Top bar", "Controls bar"})
+    if (GameObject* o = scene.findByName(name)) clearance.keepClearOf.emplace_back(o);
+  generatorObject.add<PathEscapeKey>().skinsPanel = generator.panelSkins;
+  // Last, so it is drawn and hit above everything; it hides itself unless it is due.
+  buildRatingPanel(scene);
+}
+
+}  // namespace tg

@@ -1,0 +1,78 @@
+// The game screen: floors and player, the options control, the height slider along the
+// right edge, the zoom controls, the stability readout and the wobble warning.
+#include "tower/cam_controller.h"
+#include "tower/height_controller.h"
+#include "tower/interface_controller.h"
+#include "scenes/tower/tower_screens.h"
+#include "tower/tower_turn_hint.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
+#include "scenes/ui/ui_icons.h"
+#include "scenes/ui/ui_widgets.h"
+
+namespace tg::tower_screens {
+
+namespace {
+
+constexpr int32_t kZoomStepDegrees = 5;
+
+}  // namespace
+
+GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& ui, const TowerScreensSettings& settings) {
+  GameObject& panel = makePanel(scene, &root, "panelJuego", Color{0, 0, 0, 0});
+  ui.panelJuego = ObjectRef(&panel);
+
+  GameObject& options = makeButtonAt(scene, panel, "", {0, 1}, {105, -85}, {150, 130}, Style::quiet, 40, pauseIcon());
+  options.setName("Options");
+  bindClick<interfaceController>(options, root, [](interfaceController& c) { c.ShowPanelOptions(); });
+
+  GameObject& floors = makeText(scene, panel, "FLOORS: 0", {0.5f, 1}, {-40, -70}, {560, 90}, 58, Style::text, true);
+  floors.setName("Floors reached");
+  ui.floorsReached = floors.get<Label>();
+  GameObject& player = makeText(scene, panel, "PLAYER: 1", {0.5f, 1}, {-40, -150}, {560, 80}, 50, Style::gold, true);
+  player.setName("Player");
+  ui.playerLbl = player.get<Label>();
+  GameObject& computer = makeText(scene, panel, "The computer plays...", {0.5f, 1}, {-40, -215}, {560, 60}, 40, Style::soft, true);
+  computer.setName("Computer turn");
+  computer.setActive(false);
+  panel.add<towerTurnHint>().hint = ObjectRef(&computer);
+
+  // The wobble warning, shown by the match while the tower is unstable.
+  GameObject& advice = makeBox(scene, panel, "Unstable advice", {0.5f, 1}, {-40, -305}, {640, 96},
+                               Color{0.85f, 0.3f, 0.15f, 0.9f});
+  makeText(scene, advice, "Careful, it wobbles!", {0.5f, 0.5f}, {0, 0}, {620, 90}, 48, Style::text, true);
+  advice.setActive(false);
+
+  // The height slider along the right edge: top of the slider, top of the tower. It takes
+  // the touches on it and shields the tower from pinches.
+  SliderParts slider = makeVerticalSlider(scene, panel, "Height slider", {1, 0.5f}, {-95, 40}, {130, 1000},
+                                          Color{1, 1, 1, 0.35f}, Style::action);
+  slider.track->setTag("avoidTouchscreen");
+  heightController& height = slider.track->add<heightController>();
+  height.cueTransform = ObjectRef(slider.cue);
+  slider.cue->get<RectTransform>()->anchoredPosition = {0, 0};  // the camera starts half-way up the tower
+  makeText(scene, panel, "Top", {1, 0.5f}, {-95, 600}, {160, 60}, 38, Style::soft, true);
+  makeText(scene, panel, "Base", {1, 0.5f}, {-95, -540}, {160, 60}, 38, Style::soft, true);
+
+  // Zoom: in and out by a few degrees of the field of view.
+  GameObject& zoom = scene.create("Zoom controls", &panel);
+  zoom.add<RectTransform>().at({0, 0}, {105, 420}, {150, 290});
+  zoom.add<Image>().setColor(Color{0, 0, 0, 0.001f});
+  zoom.get<Image>()->setTakesHits(true);
+  zoom.setTag("avoidTouchscreen");
+  if (settings.camera) {
+    GameObject& in = makeButtonAt(scene, zoom, "+", {0.5f, 1}, {0, -68}, {140, 135}, Style::quiet, 80);
+    in.setName("Zoom in");
+    bindClick<camController>(in, *settings.camera, [](camController& rig) { rig.Zoom(-kZoomStepDegrees); });
+    GameObject& out = makeButtonAt(scene, zoom, "-", {0.5f, 0}, {0, 68}, {140, 135}, Style::quiet, 80);
+    out.setName("Zoom out");
+    bindClick<camController>(out, *settings.camera, [](camController& rig) { rig.Zoom(kZoomStepDegrees); });
+  }
+
+  GameObject& info = makeText(scene, panel, "", {0.5f, 0}, {0, 230}, {1060, 60}, 28, Style::soft);
+  info.setName("Stability");
+  ui.info = info.get<Label>();
+  return &advice;
+}
+
+}  // namespace tg::tower_screens

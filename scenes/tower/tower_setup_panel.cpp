@@ -1,0 +1,123 @@
+// The setup screen: mode, floors, players, playing alone, the design with its lock and
+// offer, the start, the free coins, the way back to the launcher and the promotion carousel.
+#include "scenes/ui/carousel_panel.h"
+#include "services/core.h"
+#include "tower/interface_controller.h"
+#include "scenes/ui/ui_builders.h"
+#include "scenes/tower/tower_screens.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
+#include "scenes/ui/ui_icons.h"
+#include "scenes/ui/ui_widgets.h"
+
+namespace tg::tower_screens {
+
+namespace {
+
+using Op = std::function<void(interfaceController&)>;
+
+GameObject& button(Scene& scene, GameObject& parent, GameObject& root, const std::string& caption, Vec2 anchor,
+                   Vec2 at, Vec2 size, Color colour, Op op, float font = 52, Picture icon = nullptr) {
+  GameObject& b = makeButtonAt(scene, parent, caption, anchor, at, size, colour, font, std::move(icon));
+  bindClick<interfaceController>(b, root, std::move(op));
+  return b;
+}
+
+GameObject& rowCaption(Scene& scene, GameObject& card, const std::string& text, float y) {
+  GameObject& l = makeText(scene, card, text, {0.5f, 0.5f}, {-300, y}, {340, 100}, 54, Style::text, true);
+  l.get<Label>()->setAlignment(TextAlign::Left);
+  return l;
+}
+
+// "-  value  +" at the row's height; returns the value label.
+Label& stepper(Scene& scene, GameObject& card, GameObject& root, const std::string& name, float y,
+               void (interfaceController::*op)(int32_t)) {
+  button(scene, card, root, "-", {0.5f, 0.5f}, {40, y}, {130, 115}, Style::action, [op](interfaceController& c) { (c.*op)(-1); }, 70)
+      .setName(name + " minus");
+  GameObject& value = makeText(scene, card, "", {0.5f, 0.5f}, {195, y}, {160, 110}, 66, Style::text, true);
+  value.setName(name + " value");
+  button(scene, card, root, "+", {0.5f, 0.5f}, {350, y}, {130, 115}, Style::action, [op](interfaceController& c) { (c.*op)(1); }, 70)
+      .setName(name + " plus");
+  return *value.get<Label>();
+}
+
+}  // namespace
+
+void buildSetupPanel(Scene& scene, GameObject& root, interfaceController& ui, const TowerScreensSettings&) {
+  GameObject& panel = makePanel(scene, &root, "panelConfig", Color{0, 0, 0, 0});
+  ui.panelConfig = ObjectRef(&panel);
+
+  button(scene, panel, root, "Back", {0, 1}, {120, -85}, {200, 120}, Style::quiet,
+         [](interfaceController& c) { c.LeaveToLauncher(); }, 50);
+  GameObject& reward = button(scene, panel, root, "+75", {0, 1}, {140, -230}, {240, 110}, Style::video,
+                              [](interfaceController& c) { c.RequestRewarded(1); }, 50);
+  reward.setName("Free coins");
+  makeBox(scene, reward, "Film", {0, 0.5f}, {45, 0}, {60, 60}, Color{1, 1, 1, 1}, filmIcon());
+  reward.findChild("+75 text")->get<RectTransform>()->anchoredPosition = {35, 0};
+  ui.panelRewardCoins = reward.get<Button>();
+
+  GameObject& card = makeBox(scene, panel, "Setup card", {0.5f, 0}, {0, 625}, {1020, 1190}, Style::card);
+  stylePanel(card);  // rounded and shadowed like every other card and control
+
+  // Mode.
+  rowCaption(scene, card, "Mode", 500);
+  GameObject& boom = button(scene, card, root, "Boom", {0.5f, 0.5f}, {80, 500}, {250, 115}, Style::chosen,
+                            [](interfaceController& c) { c.setMode(int32_t(gameMode::Boom)); });
+  GameObject& classic = button(scene, card, root, "Classic", {0.5f, 0.5f}, {345, 500}, {250, 115}, Style::unchosen,
+                               [](interfaceController& c) { c.setMode(int32_t(gameMode::Classic)); });
+  ChoiceHighlight& modes = card.add<ChoiceHighlight>();
+  modes.options = {{ObjectRef(&boom), int(gameMode::Boom)}, {ObjectRef(&classic), int(gameMode::Classic)}};
+  modes.current = [] { return int(Core::Config.mode); };
+  modes.chosen = Style::chosen;
+  modes.other = Style::unchosen;
+
+  rowCaption(scene, card, "Floors", 360);
+  ui.floorsLbl = &stepper(scene, card, root, "Floors", 360, &interfaceController::setFloors);
+  rowCaption(scene, card, "Players", 220);
+  ui.configPlayers = &stepper(scene, card, root, "Players", 220, &interfaceController::setPlayer);
+
+  GameObject& alone = scene.create("playAlonePanel", &card);
+  alone.add<RectTransform>().at({0.5f, 0.5f}, {0, 95}, {900, 110});
+  GameObject& toggle = makeToggle(scene, alone, "Play alone (no computer)", {0.5f, 0.5f}, {0, 0}, {900, 100},
+                                  Style::action, 48);
+  toggle.setName("Play alone");
+  bindClick<interfaceController>(toggle, root, [](interfaceController& c) { c.ChangePlayAlone(); });
+  ui.playAlonePanel = ObjectRef(&alone);
+  ui.playAlone = toggle.get<Toggle>();
+
+  // Design: arrows either side of the preview, its number above, lock and offer below.
+  GameObject& caption = makeText(scene, card, "Design", {0.5f, 0.5f}, {-70, -15}, {260, 80}, 50, Style::soft, true);
+  caption.get<Label>()->setAlignment(TextAlign::Right);
+  GameObject& number = makeText(scene, card, "1", {0.5f, 0.5f}, {140, -15}, {120, 80}, 54, Style::text, true);
+  number.setName("Design number");
+  number.get<Label>()->setAlignment(TextAlign::Left);
+  ui.designIndexLbl = number.get<Label>();
+  button(scene, card, root, "<", {0.5f, 0.5f}, {-290, -175}, {140, 190}, Style::action,
+         [](interfaceController& c) { c.setDesign(-1); }, 80)
+      .setName("Design previous");
+  button(scene, card, root, ">", {0.5f, 0.5f}, {290, -175}, {140, 190}, Style::action,
+         [](interfaceController& c) { c.setDesign(1); }, 80)
+      .setName("Design next");
+  GameObject& preview = makeBox(scene, card, "Design preview", {0.5f, 0.5f}, {0, -175}, {240, 240}, Color{1, 1, 1, 1});
+  ui.currentDesign = preview.get<Image>();
+  GameObject& lock = makeBox(scene, preview, "Locked", {0.5f, 0.5f}, {0, 0}, {210, 210}, Color{0, 0, 0, 0.55f});
+  lock.get<Image>()->setCornerRadius(kButtonCornerRadius);
+  makeBox(scene, lock, "Lock", {0.5f, 0.5f}, {0, 0}, {130, 130}, Color{1, 1, 1, 0.95f}, lockIcon());
+  ui.locked = ObjectRef(&lock);
+
+  GameObject& start = button(scene, card, root, "START", {0.5f, 0.5f}, {0, -480}, {620, 140}, Style::go,
+                             [](interfaceController& c) { c.StartGame(false); }, 66);
+  start.setName("Start");
+  ui.startGameButton = start.get<Button>();
+  // The offer sits over the start button: a design not owned cannot be started anyway.
+  GameObject& buy = button(scene, card, root, "Buy for 500", {0.5f, 0.5f}, {0, -335}, {560, 110}, Style::video,
+                           [](interfaceController& c) { c.BuyDesign(); }, 50);
+  buy.setName("panelBuyDesign");
+  makeBox(scene, buy, "Coin", {0, 0.5f}, {55, 0}, {70, 70}, Color{1, 1, 1, 1}, coinIcon());
+  ui.panelBuyDesign = ObjectRef(&buy);
+
+  // Top right, under the coin count and clear of the tower.
+  buildCarouselPanel(scene, panel, {1, 1}, {-200, -330}, {340, 300});
+}
+
+}  // namespace tg::tower_screens

@@ -1,8 +1,0 @@
-#pragma once
-#include "core/scene.h"
-
-namespace tg {
-
-void buildTowerScene(Scene& scene);
-
-}  // namespace tg

@@ -1,0 +1,17 @@
+#pragma once
+// Small white icons drawn in code for interface buttons (tint them with the image colour):
+// a speaker, a music note, a padlock, a coin, a pause sign, a back arrow and a film strip.
+#include "platform/core/image_data.h"
+#include "platform/core/math.h"
+
+namespace tg {
+
+Picture speakerIcon();
+Picture musicIcon();
+Picture lockIcon();
+Picture coinIcon();
+Picture pauseIcon();
+Picture backArrowIcon();
+Picture filmIcon();
+
+}  // namespace tg

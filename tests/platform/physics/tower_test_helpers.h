@@ -1,0 +1,114 @@
+#pragma once
+// The tower game's tower on the real physics, for the tower tests: its blocks with their
+// floor and place, the computer opponent's push and the re-spawn on top.
+#include <algorithm>
+#include <vector>
+
+#include "scenes/demo/demo_tower.h"
+#include "tests/platform/physics/physics_test_scene.h"
+
+namespace tg::testing {
+
+inline constexpr double kTowerTimeScale = 3.5;
+
+struct TowerBlock {
+  GameObject* object = nullptr;
+  int floor = 0;
+  int place = 0;  // 1..3, 2 the middle
+};
+
+class TowerFixture {
+ public:
+  explicit TowerFixture(int floors) : floorsReached_(floors) {
+    DemoTowerSettings s;
+    s.floors = floors;
+    tower_ = buildDemoTower(t_.scene(), s);
+    for (size_t i = 0; i < tower_.blocks.size(); ++i) blocks_.push_back({tower_.blocks[i], int(i / 3), int(i % 3) + 1});
+    orientation_ = floors % 2 == 0 ? 0 : 1;
+    maxHeight_ = tower_.blockScale.y * float(floors - 1) - 1.5f * tower_.blockScale.y;
+    t_.start();
+  }
+
+  PhysicsTestScene& test() { return t_; }
+  std::vector<TowerBlock>& blocks() { return blocks_; }
+  GameObject& block(int floor, int place) {
+    for (TowerBlock& b : blocks_)
+      if (b.floor == floor && b.place == place) return *b.object;
+    ADD_FAILURE() << "no block " << place << " on floor " << floor;
+    return *blocks_.front().object;
+  }
+  GameObject& top() { return *blocks_.back().object; }
+  void gameSeconds(double s) { t_.seconds(s / kTowerTimeScale); }
+  double gameTime() { return t_.scene().time().gameSeconds; }
+
+  // Removes a block at once, as a finished pull does.
+  void remove(GameObject& o) {
+    std::erase_if(blocks_, [&](const TowerBlock& b) { return b.object == &o; });
+    t_.scene().destroy(&o);
+  }
+
+  // The computer opponent's choice: below the height limit, any block of a full floor or a
+  // side block of a floor that still has its middle and one side.
+  std::vector<size_t> pullable() const {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < blocks_.size(); ++i) {
+      const TowerBlock& b = blocks_[i];
+      if (!(b.object->transform().position().y < maxHeight_)) continue;
+      int same = 0;
+      bool middle = false;
+      for (const TowerBlock& o : blocks_)
+        if (o.floor == b.floor) {
+          ++same;
+          middle = middle || o.place == 2;
+        }
+      if (same == 3 || (same == 2 && b.place != 2 && middle)) out.push_back(i);
+    }
+    return out;
+  }
+
+  // Pushes the block out along its own x axis at 5 units per game second, gravity off and
+  // rotation frozen, until it touches nothing; frees it, lets it fall for the fade-out and
+  // puts a new block on top. False if it never came free.
+  bool pull(GameObject& o) {
+    auto* rb = o.get<RigidBody>();
+    rb->setUseGravity(false);
+    rb->setFreezeRotation(true);
+    const bool freed = t_.until(
+        [&] {
+          if (t_.world().openContactsOf(o) == 0) return true;
+          o.transform().setPosition(o.transform().position() +
+                                    o.transform().right() * float(t_.scene().time().frameSeconds) * 5.0f);
+          return false;
+        },
+        5);
+    rb->setFreezeRotation(false);
+    rb->setUseGravity(true);
+    o.get<BoxCollider>()->setEnabled(false);
+    gameSeconds(1.5);
+    spawnOnTop();
+    remove(o);
+    return freed;
+  }
+
+  void spawnOnTop() {
+    if (qtyInRow_ >= 3) {
+      ++floorsReached_;
+      orientation_ = 1 - orientation_;
+      qtyInRow_ = 0;
+    }
+    const TowerPlacement p = towerBlockPlacement(tower_.blockScale, floorsReached_, qtyInRow_, orientation_);
+    GameObject& b = t_.scene().instantiate(*tower_.blockTemplate, p.position, p.rotation);
+    blocks_.push_back({&b, floorsReached_, qtyInRow_ + 1});
+    ++qtyInRow_;
+    maxHeight_ = p.position.y - 1.5f * tower_.blockScale.y;
+  }
+
+ private:
+  PhysicsTestScene t_{kTowerTimeScale};
+  DemoTower tower_;
+  std::vector<TowerBlock> blocks_;
+  int orientation_ = 0, floorsReached_ = 0, qtyInRow_ = 0;
+  float maxHeight_ = 0;
+};
+
+}  // namespace tg::testing

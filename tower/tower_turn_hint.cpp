@@ -1,0 +1,23 @@
+#include "tower/tower_turn_hint.h"
+
+#include "services/core.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "tower/game_controller.h"
+
+namespace tg {
+
+const gameController* towerTurnHint::controller() {
+  if (!controller_.get())
+    if (GameObject* o = scene().findByTag("GameController")) controller_ = Ref<gameController>(o->get<gameController>());
+  return controller_.get();
+}
+
+void towerTurnHint::onLateFrame() {
+  GameObject* h = hint.get();
+  if (!h) return;
+  const gameController* gc = controller();
+  h->setActive(gc && gc->gameStatus == GameStatus::Playing && gc->player == 2 && !Core::Config.playAlone);
+}
+
+}  // namespace tg
