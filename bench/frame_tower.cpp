@@ -30,6 +30,7 @@
 #include "platform/sys/utc_clock.h"
 #include "scenes/tower/tower_scene.h"
 #include "platform/ui/rect_transform.h"
+#include "tower/game_config.h"
 
 namespace tg {
 namespace {
@@ -55,8 +56,9 @@ struct TowerWorld {
   explicit TowerWorld(int floors) {
     resetOverlayScene();
     Core::resetForTests();
+    MatchSetup::Config = gameConfig{};
     MediationAds::resetForTests();
-    Core::Config = gameConfig{};
+    MatchSetup::Config = gameConfig{};
     services.store.setInt(keys::kTutorialDone, 1);
     scene = std::make_unique<Scene>(SceneSettings{"tower", 1080, 1920});
     buildTowerScene(*scene);
@@ -68,17 +70,17 @@ struct TowerWorld {
     gc->useAds = false;
     loop->runFrames(2);
     // The setup screen's own controls, as a player sets the match up.
-    for (int i = 0; i < 40 && Core::Config.initFloors != floors; ++i)
-      tap(Core::Config.initFloors < floors ? "Floors plus" : "Floors minus");
+    for (int i = 0; i < 40 && MatchSetup::Config.initFloors != floors; ++i)
+      tap(MatchSetup::Config.initFloors < floors ? "Floors plus" : "Floors minus");
     // No computer's turn in the middle of the figures.
-    if (!Core::Config.playAlone) tap("Play alone");
+    if (!MatchSetup::Config.playAlone) tap("Play alone");
     tap("Start");
     loop->runFrames(240);  // the camera settles at its height, the tower falls asleep
   }
   ~TowerWorld() {
     loop.reset();
     scene.reset();
-    Core::Config = gameConfig{};
+    MatchSetup::Config = gameConfig{};
     resetOverlayScene();
   }
   bool playing() const { return gc->gameStatus == GameStatus::Playing; }

@@ -23,6 +23,7 @@
 #include "platform/sys/utc_clock.h"
 #include "tower/tower_autoplayer.h"
 #include "scenes/tower/tower_rig.h"
+#include "tower/game_config.h"
 
 namespace tg {
 namespace {
@@ -47,10 +48,11 @@ void BM_AutoplayedMatchPhysics(benchmark::State& state) {
   for (auto _ : state) {
     BenchPlatform services(uint64_t(state.range(0)));
     Core::resetForTests();
-    Core::Config = gameConfig{};
-    Core::Config.initFloors = 26;
-    Core::Config.players = 1;
-    Core::Config.playAlone = false;  // seat 2 is the computer
+    MatchSetup::Config = gameConfig{};
+    MatchSetup::Config = gameConfig{};
+    MatchSetup::Config.initFloors = 26;
+    MatchSetup::Config.players = 1;
+    MatchSetup::Config.playAlone = false;  // seat 2 is the computer
     Scene scene(SceneSettings{"tower-match", 1080, 1920});
     TowerRigSettings rigSettings;
     rigSettings.useAds = false;
@@ -84,7 +86,7 @@ void BM_AutoplayedMatchPhysics(benchmark::State& state) {
     turns += gc.blocksDiscard;
     gameSeconds += scene.time().gameSeconds - gameStart;
     gc.AbandonMatch();
-    Core::Config = gameConfig{};
+    MatchSetup::Config = gameConfig{};
   }
   const double playedSeconds = double(frames) / 60.0;
   state.counters["played_s"] = playedSeconds;

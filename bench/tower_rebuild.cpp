@@ -20,6 +20,7 @@
 #include "platform/sys/settings.h"
 #include "platform/sys/utc_clock.h"
 #include "scenes/tower/tower_scene.h"
+#include "tower/game_config.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ struct TowerSceneRun {
   }
   ~TowerSceneRun() { loop.reset(); }
   void rebuild(int floors) {
-    Core::Config.initFloors = floors;
+    MatchSetup::Config.initFloors = floors;
     gc->RefreshInitialScene(ui->blocksMatF1[1], ui->blocksMatF2[1], ui->blocksMatF3[1]);
   }
 };
@@ -70,7 +71,7 @@ BENCHMARK(BM_RebuildCall)->Arg(12)->Arg(26)->Unit(benchmark::kMillisecond);
 // for between the press and the next picture. The new tower starts asleep.
 void BM_SetupChangeAndNextFrame(benchmark::State& state) {
   TowerSceneRun run;
-  Core::Config.initFloors = int(state.range(0));
+  MatchSetup::Config.initFloors = int(state.range(0));
   int step = 1;
   for (auto _ : state) {
     run.ui->setDesign(step);

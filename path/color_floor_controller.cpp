@@ -15,6 +15,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
 #include "platform/store/preference_store.h"
+#include "path/path_tags.h"
 
 namespace tg {
 
@@ -26,13 +27,13 @@ std::string lowerCase(std::string s) {
 }  // namespace
 
 void colorFloorController::findControls() {
-  if (GameObject* o = scene().findByTag("playerController")) controles = o->get<controls>();
+  if (GameObject* o = scene().findByTag(tags::kPlayerController)) controles = o->get<controls>();
 }
 
 void colorFloorController::onFirstFrame() { findControls(); }
 
 void colorFloorController::onContactBegin(GameObject& other) {
-  if (lowerCase(other.tag()) != "player") return;
+  if (lowerCase(other.tag()) != tags::kPlayerLowerCase) return;
   if (!controles) findControls();
   controls* c = controles.get();
   const int32_t index = c ? c->bubbleIndex : 0;
@@ -50,8 +51,8 @@ void colorFloorController::onContactBegin(GameObject& other) {
     scene().instantiate(*effect, transform().position(), effect->transform().rotation());
   }
   // This tile included; a tile consumed earlier in the frame is no longer found.
-  if (scene().findAllByTag("floorColor").size() == 1)
-    if (GameObject* o = scene().findByTag("mapGenerator"))
+  if (scene().findAllByTag(tags::kFloorColor).size() == 1)
+    if (GameObject* o = scene().findByTag(tags::kMapGenerator))
       if (mapGenerator* m = o->get<mapGenerator>()) m->PartidaCompletada(true);
   scene().destroy(&gameObject());
 }

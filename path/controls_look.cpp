@@ -10,11 +10,13 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/ui_elements.h"
+#include "path/path_tags.h"
+#include "path/path_levels.h"
 
 namespace tg {
 
 void controls::onFirstFrame() {
-  if (GameObject* o = scene().findByTag("mapGenerator")) mg = o->get<mapGenerator>();
+  if (GameObject* o = scene().findByTag(tags::kMapGenerator)) mg = o->get<mapGenerator>();
   // The icon shows the stored switch from the start, not only after the first tap; this
   // start runs before the generator's, so the first-start values are written here first.
   Core::InitPreferences();
@@ -26,14 +28,14 @@ void controls::LoadPlayerSkin() {
   GameObject* ball = m ? m->player.get() : nullptr;
   if (!ball) return;
   const int32_t s = prefs().getInt(keys::kSelectedSkin);
-  Color colour = Core::GetSkinColor(s);
+  Color colour = PathLevels::GetSkinColor(s);
   MaterialPtr material;
   if (s > 5 && size_t(s - 6) < allSpecialSkins.size()) {
     material = allSpecialSkins[size_t(s - 6)];
   } else {
     // Also for a stored number this build has no material for (another build's store, a
     // hand edit, a negative number): the plain material in skin 0's colour.
-    if (s < 0 || s > 5) colour = Core::GetSkinColor(0);
+    if (s < 0 || s > 5) colour = PathLevels::GetSkinColor(0);
     material = standardSkin;
     if (material) material->setColor(colour);
   }

@@ -8,6 +8,7 @@
 #include "platform/core/scene.h"
 #include "path/map_generator.h"
 #include "platform/render/mesh_renderer.h"
+#include "path/path_tags.h"
 
 namespace tg {
 
@@ -26,7 +27,7 @@ bool drawn(const ObjectRef& r) {
 }
 
 GameObject* cornerBlock(Scene& scene, float x, float z) {
-  for (GameObject* b : scene.findAllByTag("block")) {
+  for (GameObject* b : scene.findAllByTag(tags::kBlock)) {
     const Vec3 p = b->transform().position();
     if (p.x == x && p.z == z) return b;
   }
@@ -77,7 +78,7 @@ void mapGenerator::onFrame() {
     const Vec3 p = cam->transform().position();
     cam->transform().setPosition({p.x, cameraStartHeight_, p.z});
   }
-  for (GameObject* o : scene().findAllByTag("transpHelper")) scene().destroy(o);
+  for (GameObject* o : scene().findAllByTag(tags::kTransparentHelper)) scene().destroy(o);
   startCameraFit();
 }
 

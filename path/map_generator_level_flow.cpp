@@ -22,13 +22,15 @@
 #include "platform/store/preference_store.h"
 #include "platform/sys/random.h"
 #include "platform/ui/ui_elements.h"
+#include "path/path_tags.h"
+#include "path/path_levels.h"
 
 namespace tg {
 
 namespace {
 constexpr Quat kIdentity{1, 0, 0, 0};
 constexpr int kAcceptanceTries = 20;
-constexpr const char* kLevelTags[] = {"block", "floorColor", "floor", "transpHelper"};
+constexpr const char* kLevelTags[] = {tags::kBlock, tags::kFloorColor, tags::kFloor, tags::kTransparentHelper};
 
 int32_t level() { return prefs().getInt(keys::kLevel); }
 }  // namespace
@@ -81,7 +83,7 @@ void mapGenerator::prepareLevel() {
   if (preview_) stopSequence(preview_);
   preview_ = 0;
   destroyLevelObjects();
-  for (GameObject* o : scene().findAllByTag("Player")) scene().destroy(o);
+  for (GameObject* o : scene().findAllByTag(tags::kPlayer)) scene().destroy(o);
   player = ObjectRef();
   if (GameObject* t = playerObj.get()) player = &scene().instantiate(*t, Vec3{1, 0, 1}, t->transform().rotation());
   if (surfaceMat) surfaceMat->setColor(rndColor);
@@ -95,14 +97,14 @@ void mapGenerator::prepareLevel() {
 }
 
 void mapGenerator::dressBall() {
-  if (GameObject* pc = scene().findByTag("playerController"))
+  if (GameObject* pc = scene().findByTag(tags::kPlayerController))
     if (controls* c = pc->get<controls>()) c->LoadPlayerSkin();
 }
 
 void mapGenerator::GenerateNewMap() {
   prepareLevel();
-  sizeX = Core::GetXsize();
-  sizeZ = Core::GetZsize();
+  sizeX = PathLevels::GetXsize();
+  sizeZ = PathLevels::GetZsize();
   if (Simulation) {
     // A preview run takes many frames: the acceptance loop waits for each run to finish
     // before it measures the path.
@@ -207,7 +209,7 @@ void mapGenerator::RepeatLevel() {
     // No streak across the grid from where the ball was.
     if (TrailRenderer* trail = b->getInChildren<TrailRenderer>()) trail->clear();
   }
-  for (GameObject* o : scene().findAllByTag("floorColor")) scene().destroy(o);
+  for (GameObject* o : scene().findAllByTag(tags::kFloorColor)) scene().destroy(o);
   placeColorTiles();
   // From the completion panel too: the panel goes and the ball may move again.
   setActive(panelCompleted, false);

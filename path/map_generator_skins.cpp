@@ -9,6 +9,7 @@
 #include "path/path_rules.h"
 #include "services/preference_keys.h"
 #include "platform/store/preference_store.h"
+#include "path/path_tags.h"
 
 namespace tg {
 
@@ -59,7 +60,7 @@ void mapGenerator::ChangeSkin(int32_t index) {
   if (owned(index)) {
     prefs().setInt(keys::kSelectedSkin, index);
     LoadSkins();
-    if (GameObject* pc = scene().findByTag("playerController"))
+    if (GameObject* pc = scene().findByTag(tags::kPlayerController))
       if (controls* c = pc->get<controls>()) c->LoadPlayerSkin();
   } else {
     buySkin(index, skinPrice(index));

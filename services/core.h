@@ -1,7 +1,9 @@
 #pragma once
-// The shared static service class of both games: first-start preference defaults, the
+// The shared static service class of both games: first-start preference defaults and the
 // service over the primary ad network (start-up, interstitials with their pacing gate,
-// rewarded video, banner) and the current tower match set-up.
+// rewarded video, banner). Each game keeps its own share apart: the tower's match set-up in
+// tower/game_config.h (`MatchSetup`), the path's level sizes and skin colours in
+// path/path_levels.h (`PathLevels`).
 //
 // Threads: the ad network raises its events on its own threads. The handlers only write one
 // preference (the store is thread-safe) or replace, load or show a network object; the
@@ -10,8 +12,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/math.h"
-#include "services/game_config.h"
 
 namespace tg {
 
@@ -19,22 +19,9 @@ class Core {
  public:
   Core() = delete;
 
-  // The configuration of the current or next tower match. Game thread only; the setup
-  // screen replaces it by a fresh record (`Core::Config = gameConfig{}`) at every visit.
-  static inline gameConfig Config{};
-
   // Writes the first-start value of each of its keys that is absent; never changes a key
   // that exists. Called at the start of every game scene.
   static void InitPreferences();
-
-  // --- path game: level size from "LVL", skin colours ---
-  // Grid width and depth of the current level, read from "LVL" at every call.
-  static int32_t GetXsize();
-  static int32_t GetZsize();
-  static int32_t InitialX() { return 10; }  // width of the first levels
-  static int32_t InitialZ() { return 8; }   // depth of the first levels
-  // The colour of ball skin `skinIndex` (alpha 1); skin 0's colour for an unknown number.
-  static Color GetSkinColor(int32_t skinIndex);
 
   // --- primary ad service ---
   // Starts the network, subscribes the rewarded-video handlers again (they add up over
@@ -64,7 +51,7 @@ class Core {
   static std::string rewardId();
   static std::string bannerId();
 
-  // Tests only: forget every network object, identifier and match set-up, as at process start.
+  // Tests only: forget every network object and identifier, as at process start.
   static void resetForTests();
 
  private:

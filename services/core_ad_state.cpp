@@ -46,7 +46,6 @@ void Core::resetForTests() {
     rewarded = std::move(s.rewardedVideo);
     banner = std::move(s.banner);
   }
-  Config = gameConfig{};
 }
 
 }  // namespace tg

@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
 #include "platform/render/mesh_renderer.h"
+#include "tower/tower_tags.h"
 
 namespace tg {
 
@@ -28,7 +29,7 @@ void blockController::onFirstFrame() {
 
 gameController* blockController::gc() const {
   if (gameController* g = gc_.get()) return g;
-  if (GameObject* o = scene().findByTag("GameController")) return o->get<gameController>();
+  if (GameObject* o = scene().findByTag(tags::kGameController)) return o->get<gameController>();
   return nullptr;
 }
 
@@ -62,7 +63,7 @@ Sequence blockController::initFadeOut() {
     setFacesColor(lerp(dropableColor, faded, t));
     co_await waitFrame();
   }
-  if (GameObject* o = scene().findByTag("GameController"))
+  if (GameObject* o = scene().findByTag(tags::kGameController))
     if (gameController* controller = o->get<gameController>()) controller->NewSpawnAtTop();
   if (gameController* g = gc()) {
     g->DestroyMe(&gameObject());

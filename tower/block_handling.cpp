@@ -13,6 +13,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui_system.h"
+#include "tower/game_config.h"
 
 namespace tg {
 
@@ -71,7 +72,7 @@ void blockController::onPress() {
   if (!g) return;
   const Input& in = input();
   if (const Touch* t = in.primaryTouch(); t && uiPointHits(scene(), t->position)) return;
-  const bool computersTurn = g->player == 2 && !Core::Config.playAlone;
+  const bool computersTurn = g->player == 2 && !MatchSetup::Config.playAlone;
   if (g->controlStatus != ControlStatus::Waiting || g->gameStatus != GameStatus::Playing || in.touchCount() > 1 ||
       falling || pickedUp)
     return;

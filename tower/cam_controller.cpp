@@ -9,11 +9,12 @@
 #include "platform/core/game_time.h"
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
+#include "tower/tower_tags.h"
 
 namespace tg {
 
 void camController::onFirstFrame() {
-  if (GameObject* o = scene().findByTag("GameController")) gc_ = o->get<gameController>();
+  if (GameObject* o = scene().findByTag(tags::kGameController)) gc_ = o->get<gameController>();
 }
 
 void camController::SetOrbitSpeed(float percent) { currentOrbit_ = orbitSpeed * percent / 100; }

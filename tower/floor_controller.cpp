@@ -3,15 +3,16 @@
 #include "tower/block_controller.h"
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
+#include "tower/tower_tags.h"
 
 namespace tg {
 
 void floorController::onFirstFrame() {
-  if (GameObject* o = scene().findByTag("GameController")) gc = Ref<gameController>(o->get<gameController>());
+  if (GameObject* o = scene().findByTag(tags::kGameController)) gc = Ref<gameController>(o->get<gameController>());
 }
 
 void floorController::onContactBegin(GameObject& other) {
-  if (!other.compareTag("block")) return;
+  if (!other.compareTag(tags::kBlock)) return;
   const blockController* bc = other.get<blockController>();
   if (!bc || bc->falling || bc->fallingWrong) return;
   gameController* g = gc.get();

@@ -10,6 +10,8 @@
 #include "tower/interface_controller.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/sys/random.h"
+#include "services/scene_tags.h"
+#include "tower/game_config.h"
 
 namespace tg {
 
@@ -51,11 +53,11 @@ void gameController::RefreshInitialScene(MaterialPtr blockMatF1, MaterialPtr blo
     if (!blockMatF2) blockMatF2 = firstOf(ui->blocksMatF2);
     if (!blockMatF3) blockMatF3 = firstOf(ui->blocksMatF3);
   }
-  const int mode = int(Core::Config.mode);
+  const int mode = int(MatchSetup::Config.mode);
   for (size_t i = 0; i < floorsModes.size(); ++i)
     if (GameObject* decoration = floorsModes[i].get()) decoration->setActive(int(i) == mode);
 
-  for (GameObject* old : scene().findAllByTag("block")) scene().destroy(old);
+  for (GameObject* old : scene().findAllByTag(tags::kBlock)) scene().destroy(old);
 
   GameObject* tpl = blockObj.get();
   if (tpl && blockMatF1 && blockMatF2 && blockMatF3) {
@@ -85,7 +87,7 @@ GameObject* gameController::placeBlock(int floor, int place, int floorOrientatio
 
 void gameController::createTower() {
   allBlocks.clear();
-  int n = Core::Config.initFloors;
+  int n = MatchSetup::Config.initFloors;
   if (n <= 0) n = kDefaultFloors;
   GameObject* tpl = blockObj.get();
   if (!tpl) return;
@@ -128,17 +130,17 @@ bool gameController::blockAllowed(const GameObject* block) const {
 
 void gameController::InitNewGame() {
   ++matchSerial_;
-  if (Core::Config.mode == gameMode::Boom)
+  if (MatchSetup::Config.mode == gameMode::Boom)
     explodeOn = float(time().gameSeconds + double(randomSource().range(minGameTime, maxGameTime)));
   else
     explodeOn = -1;
   gameStatus = GameStatus::Playing;
   player = 1;
-  if (Core::Config.players == 1 && !Core::Config.playAlone) Core::Config.players = 2;
+  if (MatchSetup::Config.players == 1 && !MatchSetup::Config.playAlone) MatchSetup::Config.players = 2;
   blocksDiscard = 0;
   qtyInRow = 0;
   // The floors the tower was built with (a count of 0 or less builds the default height).
-  floorsReached = Core::Config.initFloors > 0 ? Core::Config.initFloors : kDefaultFloors;
+  floorsReached = MatchSetup::Config.initFloors > 0 ? MatchSetup::Config.initFloors : kDefaultFloors;
   ticTacDone = false;
 }
 

@@ -15,7 +15,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/object_handle.h"
-#include "services/game_config.h"
+#include "tower/game_config.h"
 #include "platform/render/material.h"
 
 namespace tg {

@@ -7,6 +7,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/sys/random.h"
+#include "services/scene_tags.h"
 
 namespace tg {
 
@@ -21,7 +22,7 @@ void gameController::CheckGameFinished() {
     for (Collider* c : scene().system<PhysicsWorld>().overlapSphere(centre, explosionRadius)) {
       GameObject& o = c->gameObject();
       RigidBody* body = o.get<RigidBody>();
-      if (!o.compareTag("block") || !body) continue;
+      if (!o.compareTag(tags::kBlock) || !body) continue;
       const float strength = randomSource().range(10 * expMinPower, 10 * expMaxPower) / 10;
       body->addExplosionImpulse(strength, centre, explosionRadius, kBombUpwardLift);
     }

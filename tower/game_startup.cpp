@@ -8,6 +8,7 @@
 #include "tower/game_controller.h"
 #include "tower/interface_controller.h"
 #include "services/mediation_ads.h"
+#include "tower/tower_tags.h"
 
 namespace tg {
 
@@ -21,7 +22,7 @@ void gameController::onFirstFrame() {
     MediationAds::PreloadInterstitial();
   }
   Core::InitPreferences();
-  if (GameObject* o = scene().findByTag("interfaceController")) UI = Ref<interfaceController>(o->get<interfaceController>());
+  if (GameObject* o = scene().findByTag(tags::kInterfaceController)) UI = Ref<interfaceController>(o->get<interfaceController>());
   effects_ = Ref<AudioSource>(gameObject().get<AudioSource>());
   scene().setTimeScale(gameSpeed);
   const Vec2 screen = scene().screenSize();

@@ -9,6 +9,7 @@
 #include "services/saturating_add.h"
 #include "services/show_text_for_seconds.h"
 #include "platform/store/preference_store.h"
+#include "tower/game_config.h"
 
 namespace tg {
 
@@ -24,14 +25,14 @@ void gameController::TurnFinished(bool ignorePoints) {
   }
   const int32_t next = player + 1;
   blocksDiscard = saturatingAdd(blocksDiscard, 1);
-  if (next > Core::Config.players) {
+  if (next > MatchSetup::Config.players) {
     player = 1;
     return;
   }
   player = next;
   // A turn finished after the end of a match (a block let go behind the finish screen)
   // starts no computer turn: nobody is playing any more.
-  if (player == 2 && !Core::Config.playAlone && gameStatus == GameStatus::Playing)
+  if (player == 2 && !MatchSetup::Config.playAlone && gameStatus == GameStatus::Playing)
     cpuTurn_ = startSequence(TurnCPU(matchSerial_));
 }
 

@@ -10,6 +10,7 @@
 #include "services/preference_keys.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/ui_elements.h"
+#include "tower/game_config.h"
 
 namespace tg {
 
@@ -21,7 +22,7 @@ void interfaceController::ShowFinishPanel() {
   // The resting view behind the finish screen takes in the whole tower, as on setup.
   if (Camera* cam = Camera::main(scene())) cam->setFieldOfView(kRestingFieldOfViewDegrees);
   if (GameObject* advice = g->unstableAdvice.get()) advice->setActive(false);
-  const int32_t floors = g->floorsReached - Core::Config.initFloors;
+  const int32_t floors = g->floorsReached - MatchSetup::Config.initFloors;
   const int32_t turns = g->blocksDiscard;
   if (Label* l = finishBlocks.get())
     l->setText("You moved " + std::to_string(turns) + " blocks = " + std::to_string(kCoinsPerTurn * turns));

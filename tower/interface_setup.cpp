@@ -15,6 +15,8 @@
 #include "services/rewarded_requester.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/ui_elements.h"
+#include "tower/tower_tags.h"
+#include "tower/game_config.h"
 
 namespace tg {
 
@@ -24,7 +26,7 @@ constexpr Vec3 kSetupCameraEuler{15, 45, 0};
 }  // namespace
 
 void interfaceController::onCreated() {
-  if (GameObject* o = scene().findByTag("GameController")) gc = o->get<gameController>();
+  if (GameObject* o = scene().findByTag(tags::kGameController)) gc = o->get<gameController>();
   if (!gameObject().get<RewardedRequester>()) gameObject().add<RewardedRequester>();
   rewarded = gameObject().get<RewardedRequester>();
 }
@@ -80,18 +82,18 @@ void interfaceController::applyDesign() {
 }
 
 void interfaceController::showPlayAloneState() {
-  if (Toggle* t = playAlone.get()) t->setIsOn(Core::Config.playAlone, false);
+  if (Toggle* t = playAlone.get()) t->setIsOn(MatchSetup::Config.playAlone, false);
 }
 
 void interfaceController::setMode(int32_t mode) {
-  const gameMode old = Core::Config.mode;
-  Core::Config.mode = mode == int32_t(gameMode::Classic) ? gameMode::Classic : gameMode::Boom;
-  if (Core::Config.mode != old) applyDesign();
+  const gameMode old = MatchSetup::Config.mode;
+  MatchSetup::Config.mode = mode == int32_t(gameMode::Classic) ? gameMode::Classic : gameMode::Boom;
+  if (MatchSetup::Config.mode != old) applyDesign();
   playClick();
 }
 
 void interfaceController::setFloors(int32_t incrementer) {
-  gameConfig& c = Core::Config;
+  gameConfig& c = MatchSetup::Config;
   if ((incrementer == -1 && c.initFloors == kMinFloors) || (incrementer == 1 && c.initFloors == kMaxFloors))
     playDenied();
   else
@@ -103,7 +105,7 @@ void interfaceController::setFloors(int32_t incrementer) {
 }
 
 void interfaceController::setPlayer(int32_t incrementer) {
-  gameConfig& c = Core::Config;
+  gameConfig& c = MatchSetup::Config;
   if ((incrementer == -1 && c.players == kMinPlayers) || (incrementer == 1 && c.players == kMaxPlayers))
     playDenied();
   else
@@ -116,7 +118,7 @@ void interfaceController::setPlayer(int32_t incrementer) {
 }
 
 void interfaceController::ChangePlayAlone() {
-  if (Toggle* t = playAlone.get()) Core::Config.playAlone = t->isOn() && Core::Config.players == 1;
+  if (Toggle* t = playAlone.get()) MatchSetup::Config.playAlone = t->isOn() && MatchSetup::Config.players == 1;
 }
 
 void interfaceController::setDesign(int32_t incrementer) {
@@ -137,10 +139,10 @@ void interfaceController::ShowConfigPanel() {
   gameController* g = gc.get();
   if (g) scene().setTimeScale(g->gameSpeed);
   playClick();
-  Core::Config = gameConfig{};
+  MatchSetup::Config = gameConfig{};
   showOnly(panelConfig);
   curDesignIndex_ = 0;
-  setMode(int32_t(Core::Config.mode));
+  setMode(int32_t(MatchSetup::Config.mode));
   setFloors(0);
   setPlayer(0);
   setDesign(0);

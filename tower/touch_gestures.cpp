@@ -11,6 +11,7 @@
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
 #include "platform/ui/ui_system.h"
+#include "tower/tower_tags.h"
 
 namespace tg {
 
@@ -34,7 +35,7 @@ bool gameController::FingerTouchingUI(Vec2 position) const {
   UiSystem* ui = scene().findSystem<UiSystem>();
   if (!ui) return false;
   for (const GameObject* hit : ui->hitTest(position))
-    if (hit->compareTag("avoidTouchscreen")) return true;
+    if (hit->compareTag(tags::kAvoidTouchscreen)) return true;
   return false;
 }
 

@@ -10,6 +10,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/sys/random.h"
+#include "tower/tower_tags.h"
+#include "tower/game_config.h"
 
 namespace tg {
 
@@ -23,11 +25,11 @@ Sequence graceAfterRelease(Ref<blockController> bc, double gameSeconds) {
 
 }  // namespace
 
-bool TowerAutoplayer::playsSeat(int32_t seat) const { return !(seat == 2 && !Core::Config.playAlone); }
+bool TowerAutoplayer::playsSeat(int32_t seat) const { return !(seat == 2 && !MatchSetup::Config.playAlone); }
 
 void TowerAutoplayer::onFirstFrame() {
   if (!gc)
-    if (GameObject* o = scene().findByTag("GameController")) gc = Ref<gameController>(o->get<gameController>());
+    if (GameObject* o = scene().findByTag(tags::kGameController)) gc = Ref<gameController>(o->get<gameController>());
 }
 
 void TowerAutoplayer::onFrame() {

@@ -6,12 +6,13 @@
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
+#include "tower/tower_tags.h"
 
 namespace tg {
 
 const gameController* towerDesktopZoom::controller() {
   if (!controller_.get())
-    if (GameObject* o = scene().findByTag("GameController")) controller_ = Ref<gameController>(o->get<gameController>());
+    if (GameObject* o = scene().findByTag(tags::kGameController)) controller_ = Ref<gameController>(o->get<gameController>());
   return controller_.get();
 }
 

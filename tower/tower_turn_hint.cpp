@@ -4,12 +4,14 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
+#include "tower/tower_tags.h"
+#include "tower/game_config.h"
 
 namespace tg {
 
 const gameController* towerTurnHint::controller() {
   if (!controller_.get())
-    if (GameObject* o = scene().findByTag("GameController")) controller_ = Ref<gameController>(o->get<gameController>());
+    if (GameObject* o = scene().findByTag(tags::kGameController)) controller_ = Ref<gameController>(o->get<gameController>());
   return controller_.get();
 }
 
@@ -17,7 +19,7 @@ void towerTurnHint::onLateFrame() {
   GameObject* h = hint.get();
   if (!h) return;
   const gameController* gc = controller();
-  h->setActive(gc && gc->gameStatus == GameStatus::Playing && gc->player == 2 && !Core::Config.playAlone);
+  h->setActive(gc && gc->gameStatus == GameStatus::Playing && gc->player == 2 && !MatchSetup::Config.playAlone);
 }
 
 }  // namespace tg

@@ -7,6 +7,7 @@
 #include "scenes/demo/demo_tower.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
+#include "services/scene_tags.h"
 
 namespace tg {
 
@@ -46,12 +47,12 @@ void DemoController::onFrame() {
 void DemoController::pushTower() {
   if (paused_) setPaused(false);
   const Vec3 centre = orbitCentre + Vec3{-2.5f, 2.5f, -1.5f};
-  for (GameObject* o : scene().findAllByTag("block"))
+  for (GameObject* o : scene().findAllByTag(tags::kBlock))
     if (RigidBody* body = o->get<RigidBody>()) body->addExplosionImpulse(14, centre, 9, 2);
 }
 
 void DemoController::resetTower() {
-  for (GameObject* o : scene().findAllByTag("block")) scene().destroy(o);
+  for (GameObject* o : scene().findAllByTag(tags::kBlock)) scene().destroy(o);
   GameObject* tpl = blockTemplate.get();
   if (!tpl) return;
   std::vector<GameObject*> blocks;

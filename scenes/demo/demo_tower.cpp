@@ -4,6 +4,7 @@
 
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
+#include "services/scene_tags.h"
 
 namespace tg {
 
@@ -16,7 +17,7 @@ TowerPlacement towerBlockPlacement(Vec3 s, int floor, int k, int orientation) {
 GameObject& buildTowerBlockTemplate(Scene& scene, const DemoTowerSettings& settings) {
   const Vec3 s = settings.blockScale;
   GameObject& block = scene.createTemplate("Block");
-  block.setTag("block");
+  block.setTag(tags::kBlock);
   block.transform().setLocalScale(s);
   BoxColliderSettings box;
   box.size = {1, 1, 1.0f - std::clamp(settings.sideGapFraction, 0.0f, 0.5f)};

@@ -22,6 +22,7 @@
 #include "platform/render/headless_renderer.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/rect_transform.h"
+#include "path/path_tags.h"
 
 namespace tg {
 
@@ -45,8 +46,8 @@ class PathAutoplayer {
         out_(out) {
     buildPathScene(scene_);
     scene_.finishBuild();
-    gen_ = scene_.findByTag("mapGenerator")->get<mapGenerator>();
-    ctl_ = scene_.findByTag("playerController")->get<controls>();
+    gen_ = scene_.findByTag(tags::kMapGenerator)->get<mapGenerator>();
+    ctl_ = scene_.findByTag(tags::kPlayerController)->get<controls>();
     gen_->useAds = false;  // nobody to watch a video, and an ad screen would take the input
     FrameLoopSettings loopSettings;
     if (settings) {

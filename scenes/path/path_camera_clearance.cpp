@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
+#include "path/path_tags.h"
 
 namespace tg {
 
@@ -44,7 +45,7 @@ std::vector<std::pair<Vec2, Vec2>> PathCameraClearance::obstacles(Vec2 screen) c
 void PathCameraClearance::onFrame() {
   Scene& s = scene();
   // The fit's two markers, both already seen: the fit has stopped (or stops this frame).
-  std::vector<GameObject*> markers = s.findAllByTag("transpHelper");
+  std::vector<GameObject*> markers = s.findAllByTag(tags::kTransparentHelper);
   if (markers.size() != 2) return;
   for (const GameObject* m : markers) {
     const MeshRenderer* r = m->getInChildren<MeshRenderer>();

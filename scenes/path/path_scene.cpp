@@ -19,6 +19,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/trail_renderer.h"
+#include "path/path_tags.h"
 
 namespace tg {
 
@@ -86,13 +87,13 @@ void buildPathScene(Scene& scene) {
   const MaterialPtr wallMaterial = makeMaterial(Color{1.0f, 0.95f, 0.87f, 1});
   wallMaterial->name = "walls";
   wallMaterial->setEdgeBevelUnits(0.14f);
-  GameObject& wall = makeTemplate(scene, "Wall", "block", Mesh::Box, wallMaterial, {1, 1, 1});
+  GameObject& wall = makeTemplate(scene, "Wall", tags::kBlock, Mesh::Box, wallMaterial, {1, 1, 1});
   GameObject& floor =
-      makeTemplate(scene, "Floor", "floor", Mesh::Box, makeMaterial(Color{0.2f, 0.22f, 0.28f, 1}), {1, 0.1f, 1});
+      makeTemplate(scene, "Floor", tags::kFloor, Mesh::Box, makeMaterial(Color{0.2f, 0.22f, 0.28f, 1}), {1, 0.1f, 1});
   floor.get<MeshRenderer>()->castShadows = false;
   // Small, so the camera stops only once the margin beyond the grid's corners is in view
   // (clear of the banner and the screen's edges).
-  GameObject& marker = makeTemplate(scene, "Marker", "transpHelper", Mesh::Box,
+  GameObject& marker = makeTemplate(scene, "Marker", tags::kTransparentHelper, Mesh::Box,
                                     makeMaterial(Color{1, 1, 1, 0}, true), {0.1f, 0.1f, 0.1f});
   marker.get<MeshRenderer>()->castShadows = false;
 
@@ -105,7 +106,7 @@ void buildPathScene(Scene& scene) {
 
   const MaterialPtr surface = makeMaterial(kLevelColours[0]);
   surface->name = "tiles";
-  GameObject& tile = makeTemplate(scene, "Colour tile", "floorColor", Mesh::Box, surface, {0.9f, 0.1f, 0.9f});
+  GameObject& tile = makeTemplate(scene, "Colour tile", tags::kFloorColor, Mesh::Box, surface, {0.9f, 0.1f, 0.9f});
   tile.get<MeshRenderer>()->castShadows = false;
   // Reaches up under the ball (radius 0.4 at height 0) so it is touched while the ball
   // passes over the cell, and only then.
@@ -118,7 +119,7 @@ void buildPathScene(Scene& scene) {
 
   const MaterialPtr ballMaterial = makeStandardSkinMaterial();
   const std::vector<MaterialPtr> specials = makeSpecialSkinMaterials();
-  GameObject& ball = makeTemplate(scene, "Ball", "Player", Mesh::Sphere, ballMaterial, {0.8f, 0.8f, 0.8f});
+  GameObject& ball = makeTemplate(scene, "Ball", tags::kPlayer, Mesh::Sphere, ballMaterial, {0.8f, 0.8f, 0.8f});
   ball.add<SphereCollider>();
   // Contacts are reported only where one of the pair has a body: a kinematic one, moved by
   // the slide, meets every tile it passes and is never pushed off the floor.
@@ -133,14 +134,14 @@ void buildPathScene(Scene& scene) {
 
   // The input behaviour first: the generator's start looks it up.
   GameObject& playerController = scene.create("Player controller");
-  playerController.setTag("playerController");
+  playerController.setTag(tags::kPlayerController);
   controls& input = playerController.add<controls>();
   input.playerSpeed = 14;
   input.standardSkin = ballMaterial;
   input.allSpecialSkins = specials;
 
   GameObject& generatorObject = scene.create("Map generator");
-  generatorObject.setTag("mapGenerator");
+  generatorObject.setTag(tags::kMapGenerator);
   mapGenerator& generator = generatorObject.add<mapGenerator>();
   generator.camSpeed = 14;
   generator.block = &wall;

@@ -6,6 +6,7 @@
 #include "path/map_generator.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
+#include "path/path_tags.h"
 
 namespace tg {
 
@@ -29,7 +30,7 @@ void PathScreenLayout::apply() {
 void PathEscapeKey::onFrame() {
   if (!input().keyPressed(Key::Escape)) return;
   if (GameObject* panel = skinsPanel.get(); panel && panel->activeSelf()) {
-    if (GameObject* o = scene().findByTag("mapGenerator"))
+    if (GameObject* o = scene().findByTag(tags::kMapGenerator))
       if (mapGenerator* m = o->get<mapGenerator>()) m->ShowOrHidePanelSkins();
     return;
   }

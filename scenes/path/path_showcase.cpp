@@ -9,6 +9,7 @@
 #include "path/map_generator.h"
 #include "scenes/path/path_scene.h"
 #include "path/path_solver.h"
+#include "path/path_tags.h"
 
 namespace tg {
 
@@ -41,13 +42,13 @@ class PathShowcase : public BehaviourOf<PathShowcase> {
 
 void addShowcase(Scene& scene, bool openSkins) {
   buildPathScene(scene);
-  mapGenerator* g = scene.findByTag("mapGenerator")->get<mapGenerator>();
+  mapGenerator* g = scene.findByTag(tags::kMapGenerator)->get<mapGenerator>();
   // No interstitial over the completion panel in the picture.
   if (!openSkins) g->useAds = false;
   PathShowcase& s = scene.create("Showcase").add<PathShowcase>();
   s.openSkins = openSkins;
   s.generator = g;
-  s.input = scene.findByTag("playerController")->get<controls>();
+  s.input = scene.findByTag(tags::kPlayerController)->get<controls>();
 }
 
 }  // namespace

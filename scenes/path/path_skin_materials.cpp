@@ -5,6 +5,7 @@
 
 #include "services/core.h"
 #include "scenes/path/path_scene_parts.h"
+#include "path/path_levels.h"
 
 namespace tg {
 
@@ -34,7 +35,7 @@ float fract(float v) { return v - std::floor(v); }
 }  // namespace
 
 MaterialPtr makeStandardSkinMaterial() {
-  MaterialPtr m = makeMaterial(Core::GetSkinColor(0));
+  MaterialPtr m = makeMaterial(PathLevels::GetSkinColor(0));
   m->name = "ball";
   return m;
 }
@@ -59,7 +60,7 @@ std::vector<MaterialPtr> makeSpecialSkinMaterials() {
   };
   std::vector<MaterialPtr> out;
   for (int i = 0; i < 9; ++i) {
-    MaterialPtr m = makeMaterial(Core::GetSkinColor(6 + i));
+    MaterialPtr m = makeMaterial(PathLevels::GetSkinColor(6 + i));
     m->name = "ball skin " + std::to_string(6 + i);
     m->setTexture(patterns[i]);
     out.push_back(std::move(m));

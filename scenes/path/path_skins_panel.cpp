@@ -17,6 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
 #include "scenes/ui/ui_builders.h"
+#include "path/path_levels.h"
 
 namespace tg {
 
@@ -119,7 +120,7 @@ void buildPathSkinsPanel(Scene& scene, mapGenerator& generator, const std::vecto
     const MaterialPtr special = i >= 6 && size_t(i - 6) < specialSkins.size() ? specialSkins[size_t(i - 6)] : nullptr;
     Image& look = swatch.add<Image>();
     look.setPicture(patternDisc(special ? special->texture() : nullptr, swatchMask));
-    look.setColor(Core::GetSkinColor(i));
+    look.setColor(PathLevels::GetSkinColor(i));
 
     GameObject& selected = scene.create("selected", &entry);
     selected.add<RectTransform>().at({0.5f, 0.5f}, {0, 14}, {150, 150});

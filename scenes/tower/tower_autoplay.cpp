@@ -17,6 +17,7 @@
 #include "platform/store/memory_preference_store.h"
 #include "tower/tower_autoplayer.h"
 #include "scenes/tower/tower_rig.h"
+#include "tower/game_config.h"
 
 namespace tg {
 
@@ -35,7 +36,7 @@ struct MatchResult {
 };
 
 MatchResult playMatch(const gameConfig& config) {
-  Core::Config = config;
+  MatchSetup::Config = config;
   Scene scene(SceneSettings{"tower-autoplay", 1080, 1920});
   TowerRigSettings rigSettings;
   rigSettings.useAds = false;
@@ -61,7 +62,7 @@ MatchResult playMatch(const gameConfig& config) {
   }
   MatchResult r;
   r.turns = gc.blocksDiscard;
-  r.floorsBuilt = gc.floorsReached - Core::Config.initFloors;
+  r.floorsBuilt = gc.floorsReached - MatchSetup::Config.initFloors;
   r.coins = prefs().getInt(keys::kCoins) - coinsBefore;
   const bool bombed = armed && gc.explodeOn == -1;
   if (gc.gameStatus != GameStatus::Playing)

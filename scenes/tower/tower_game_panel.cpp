@@ -9,6 +9,7 @@
 #include "platform/ui/ui_elements.h"
 #include "scenes/ui/ui_icons.h"
 #include "scenes/ui/ui_widgets.h"
+#include "tower/tower_tags.h"
 
 namespace tg::tower_screens {
 
@@ -47,7 +48,7 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
   // the touches on it and shields the tower from pinches.
   SliderParts slider = makeVerticalSlider(scene, panel, "Height slider", {1, 0.5f}, {-95, 40}, {130, 1000},
                                           Color{1, 1, 1, 0.35f}, Style::action);
-  slider.track->setTag("avoidTouchscreen");
+  slider.track->setTag(tags::kAvoidTouchscreen);
   heightController& height = slider.track->add<heightController>();
   height.cueTransform = ObjectRef(slider.cue);
   slider.cue->get<RectTransform>()->anchoredPosition = {0, 0};  // the camera starts half-way up the tower
@@ -59,7 +60,7 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
   zoom.add<RectTransform>().at({0, 0}, {105, 420}, {150, 290});
   zoom.add<Image>().setColor(Color{0, 0, 0, 0.001f});
   zoom.get<Image>()->setTakesHits(true);
-  zoom.setTag("avoidTouchscreen");
+  zoom.setTag(tags::kAvoidTouchscreen);
   if (settings.camera) {
     GameObject& in = makeButtonAt(scene, zoom, "+", {0.5f, 1}, {0, -68}, {140, 135}, Style::quiet, 80);
     in.setName("Zoom in");

@@ -10,6 +10,7 @@
 #include "tower/game_controller.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
+#include "tower/tower_tags.h"
 
 namespace tg {
 
@@ -76,7 +77,7 @@ TowerRig buildTowerRig(Scene& scene, const TowerRigSettings& settings) {
   rig.blockTemplate = &block;
 
   GameObject& control = scene.create("GameController");
-  control.setTag("GameController");
+  control.setTag(tags::kGameController);
   GameObject& boom = scene.create("Boom decoration", &control);
   GameObject& classic = scene.create("Classic decoration", &control);
   rig.boomDecoration = &boom;

@@ -7,6 +7,7 @@
 #include "platform/ui/ui_elements.h"
 #include "scenes/ui/ui_icons.h"
 #include "scenes/ui/ui_widgets.h"
+#include "tower/tower_tags.h"
 
 namespace tg {
 
@@ -38,7 +39,7 @@ void buildCoinBalance(Scene& scene, GameObject& root, interfaceController& ui) {
 TowerScreens buildTowerScreens(Scene& scene, const TowerScreensSettings& settings) {
   TowerScreens out;
   GameObject& root = scene.create("Interface");
-  root.setTag("interfaceController");
+  root.setTag(tags::kInterfaceController);
   root.add<RectTransform>().stretch();
   interfaceController& ui = root.add<interfaceController>();
   for (const BlockDesign& d : settings.designs) {

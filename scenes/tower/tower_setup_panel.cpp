@@ -9,6 +9,7 @@
 #include "platform/ui/ui_elements.h"
 #include "scenes/ui/ui_icons.h"
 #include "scenes/ui/ui_widgets.h"
+#include "tower/game_config.h"
 
 namespace tg::tower_screens {
 
@@ -67,7 +68,7 @@ void buildSetupPanel(Scene& scene, GameObject& root, interfaceController& ui, co
                                [](interfaceController& c) { c.setMode(int32_t(gameMode::Classic)); });
   ChoiceHighlight& modes = card.add<ChoiceHighlight>();
   modes.options = {{ObjectRef(&boom), int(gameMode::Boom)}, {ObjectRef(&classic), int(gameMode::Classic)}};
-  modes.current = [] { return int(Core::Config.mode); };
+  modes.current = [] { return int(MatchSetup::Config.mode); };
   modes.chosen = Style::chosen;
   modes.other = Style::unchosen;
 

@@ -7,6 +7,7 @@
 #include "services/core.h"
 #include "services/preference_keys.h"
 #include "tests/support/test_platform.h"
+#include "path/path_levels.h"
 
 namespace tg {
 namespace {
@@ -24,8 +25,8 @@ class LevelSize : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(LevelSize, GridFollowsTheStoredLevel) {
   ScopedTestPlatform platform;
   if (GetParam().level) platform.store().setInt(keys::kLevel, *GetParam().level);
-  EXPECT_EQ(Core::GetXsize(), GetParam().width);
-  EXPECT_EQ(Core::GetZsize(), GetParam().depth);
+  EXPECT_EQ(PathLevels::GetXsize(), GetParam().width);
+  EXPECT_EQ(PathLevels::GetZsize(), GetParam().depth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelSize,
@@ -39,19 +40,19 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSize,
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST(LevelSize, FirstLevelsAreTenByEight) {
-  EXPECT_EQ(Core::InitialX(), 10);
-  EXPECT_EQ(Core::InitialZ(), 8);
+  EXPECT_EQ(PathLevels::InitialX(), 10);
+  EXPECT_EQ(PathLevels::InitialZ(), 8);
 }
 
 TEST(SkinColour, KnownSkinsAndFallback) {
-  EXPECT_EQ(Core::GetSkinColor(3), (Color{1, 0.8855017f, 0}));
-  EXPECT_EQ(Core::GetSkinColor(11), Core::GetSkinColor(7));
-  EXPECT_EQ(Core::GetSkinColor(12), Core::GetSkinColor(1));
-  EXPECT_EQ(Core::GetSkinColor(13), Core::GetSkinColor(10));
-  EXPECT_EQ(Core::GetSkinColor(14), Core::GetSkinColor(1));
-  EXPECT_EQ(Core::GetSkinColor(15), Core::GetSkinColor(0));
-  EXPECT_EQ(Core::GetSkinColor(-1), Core::GetSkinColor(0));
-  EXPECT_EQ(Core::GetSkinColor(0).a, 1.0f);
+  EXPECT_EQ(PathLevels::GetSkinColor(3), (Color{1, 0.8855017f, 0}));
+  EXPECT_EQ(PathLevels::GetSkinColor(11), PathLevels::GetSkinColor(7));
+  EXPECT_EQ(PathLevels::GetSkinColor(12), PathLevels::GetSkinColor(1));
+  EXPECT_EQ(PathLevels::GetSkinColor(13), PathLevels::GetSkinColor(10));
+  EXPECT_EQ(PathLevels::GetSkinColor(14), PathLevels::GetSkinColor(1));
+  EXPECT_EQ(PathLevels::GetSkinColor(15), PathLevels::GetSkinColor(0));
+  EXPECT_EQ(PathLevels::GetSkinColor(-1), PathLevels::GetSkinColor(0));
+  EXPECT_EQ(PathLevels::GetSkinColor(0).a, 1.0f);
 }
 
 }  // namespace

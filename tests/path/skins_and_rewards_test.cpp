@@ -9,6 +9,7 @@
 #include "tests/support/scripted_ad_sdks.h"
 #include "path/path_rules.h"
 #include "platform/ui/ui_elements.h"
+#include "path/path_levels.h"
 
 namespace tg::testing {
 namespace {
@@ -72,14 +73,14 @@ TEST_F(PathSkins, SelectingAnOwnedSkinDressesTheBallAndMovesTheMarker) {
   store(keys::ownedSkin(7), 1);
   inFrame([this] { gen->ChangeSkin(3); });
   EXPECT_EQ(ballMaterial(), ctl->standardSkin);
-  EXPECT_EQ(ctl->standardSkin->color(), Core::GetSkinColor(3));
-  EXPECT_EQ(trailColour(), Core::GetSkinColor(3));
+  EXPECT_EQ(ctl->standardSkin->color(), PathLevels::GetSkinColor(3));
+  EXPECT_EQ(trailColour(), PathLevels::GetSkinColor(3));
   EXPECT_TRUE(marker(3, "selected"));
   EXPECT_FALSE(marker(0, "selected"));
   EXPECT_FALSE(marker(3, "buy"));
   inFrame([this] { gen->ChangeSkin(7); });
   EXPECT_EQ(ballMaterial(), ctl->allSpecialSkins[1]);
-  EXPECT_EQ(trailColour(), Core::GetSkinColor(7));
+  EXPECT_EQ(trailColour(), PathLevels::GetSkinColor(7));
 }
 
 TEST_F(PathSkins, ATapOnASkinThePointsCannotPayForIsAnswered) {
@@ -109,8 +110,8 @@ TEST_F(PathSkins, AStoredSkinWithoutMaterialFallsBackToThePlainBall) {
     platform.store().setInt(keys::kSelectedSkin, stale);
     start();
     EXPECT_EQ(gen->player.get()->get<MeshRenderer>()->sharedMaterial(), ctl->standardSkin) << stale;
-    EXPECT_EQ(ctl->standardSkin->color(), Core::GetSkinColor(0));
-    EXPECT_EQ(gen->player.get()->get<TrailRenderer>()->startColor(), Core::GetSkinColor(0));
+    EXPECT_EQ(ctl->standardSkin->color(), PathLevels::GetSkinColor(0));
+    EXPECT_EQ(gen->player.get()->get<TrailRenderer>()->startColor(), PathLevels::GetSkinColor(0));
   }
 }
 

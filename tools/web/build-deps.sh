@@ -117,8 +117,11 @@ write_sources() {
   [[ -n "$lines" ]] || die "found no Debian entry in the system's apt sources"
   [[ -r /usr/share/keyrings/debian-archive-keyring.gpg ]] &&
     keyring=" [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]"
-  awk -v k="$keyring" '{ print "deb-src" k " " $1 " " $2 " " $3 }' <<<"$lines" \
-    >"$apt_dir/etc/sources.list.new"
+  # The release itself first: apt fetches a version from the first entry that
+  # lists it, and the main archive is the complete one.
+  awk -v k="$keyring" '{ r = ($2 ~ /-security$/) ? 2 : ($2 ~ /-updates$/) ? 1 : 0
+                         print r " deb-src" k " " $1 " " $2 " " $3 }' <<<"$lines" |
+    sort -s -n -k1,1 | cut -d' ' -f2- >"$apt_dir/etc/sources.list.new"
   mv "$apt_dir/etc/sources.list.new" "$apt_dir/etc/sources.list"
 }
 
@@ -136,19 +139,71 @@ if [[ "$refresh" == 1 ]] || ! lists_fresh; then
   apt-get "${apt_opts[@]}" -qq update >&2 || die "apt-get update (private deb-src lists) failed"
 fi
 
-# Newest version of a source package the private lists know.
-src_version() {
-  local best="" v
-  while read -r v; do
-    if [[ -z "$best" ]] || dpkg --compare-versions "$v" gt "$best"; then best="$v"; fi
-  done < <(apt-cache "${apt_opts[@]}" showsrc --only-source "$1" 2>/dev/null |
-           awk '/^Package: /{p=$2} /^Version: /{ if (p == "'"$1"'") print $2 }')
-  [[ -n "$best" ]] || die "no source package $1 in the lists (try --refresh)"
-  echo "$best"
+# Versions of a source package the private lists know, newest first.
+src_versions() {
+  apt-cache "${apt_opts[@]}" showsrc --only-source "$1" 2>/dev/null |
+    awk -v want="$1" '/^Package: /{p=$2} /^Version: /{ if (p == want) print $2 }' |
+    sort -u | while read -r v; do
+      # dpkg's order, not sort -V's: epochs and ~ count.
+      n=0; for o in $(apt-cache "${apt_opts[@]}" showsrc --only-source "$1" 2>/dev/null |
+                      awk -v want="$1" '/^Package: /{p=$2} /^Version: /{ if (p == want) print $2 }' | sort -u); do
+        dpkg --compare-versions "$o" gt "$v" && n=$((n + 1))
+      done
+      echo "$n $v"
+    done | sort -n | cut -d' ' -f2
 }
 
-declare -A ver
-for p in "${src_pkgs[@]}"; do ver[$p]="$(src_version "$p")"; done
+src_root="$cache/src"
+mkdir -p "$src_root"
+src_dir() { echo "$src_root/${1}_${2//:/_}"; }
+
+# Unpacks a Debian-patched source tree into $src_root, kept between builds.
+fetch_source() {
+  local p="$1" v="$2" dir dl tree
+  dir="$(src_dir "$p" "$v")"
+  [[ -f "$dir/.unpacked" ]] && return 0
+  rm -rf "$dir" "$dir.dl"
+  dl="$dir.dl"
+  mkdir -p "$dl"
+  if ! (cd "$dl" && apt-get "${apt_opts[@]}" -qq source --only-source "$p=$v" >"$dl/apt.log" 2>&1); then
+    sed 's/^/    /' "$dl/apt.log" >&2
+    rm -rf "$dl"
+    return 1
+  fi
+  tree="$(find "$dl" -mindepth 1 -maxdepth 1 -type d | head -1)"
+  [[ -n "$tree" ]] || { rm -rf "$dl"; return 1; }
+  mv "$tree" "$dir"
+  rm -rf "$dl"
+  touch "$dir/.unpacked"
+}
+
+# Which version of each package to build: the newest one the mirror really
+# serves (a security upload can be in the index before its files are on the
+# mirror). Worked out once per refresh of the lists, so a cached run neither
+# downloads nor asks the network anything.
+resolved="$apt_dir/resolved"
+if [[ ! -f "$resolved" || "$apt_dir/lists" -nt "$resolved" ]]; then
+  t0=$SECONDS
+  : >"$resolved.new"
+  for p in "${src_pkgs[@]}"; do
+    chosen=""
+    while read -r v; do
+      [[ -n "$v" ]] || continue
+      if fetch_source "$p" "$v"; then chosen="$v"; break; fi
+      log "warning: the mirror does not serve $p $v; trying an older version"
+    done < <(src_versions "$p")
+    [[ -n "$chosen" ]] || die "could not fetch any version of source package $p"
+    echo "$p $chosen" >>"$resolved.new"
+  done
+  mv "$resolved.new" "$resolved"
+  log "sources ready in $((SECONDS - t0)) s"
+fi
+
+declare -A ver src
+while read -r p v; do ver[$p]="$v"; src[$p]="$(src_dir "$p" "$v")"; done <"$resolved"
+for p in "${src_pkgs[@]}"; do
+  [[ -n "${ver[$p]:-}" && -f "${src[$p]}/.unpacked" ]] || die "source of $p missing (try --refresh)"
+done
 em_ver="$(dpkg-query -W -f='${Version}' emscripten)"
 clang_ver="$(clang-14 --version 2>/dev/null | head -1 || true)"
 
@@ -178,30 +233,158 @@ if [[ -f "$prefix/.stamp" ]]; then
   finish
 fi
 
-# ---------------------------------------------------------------- sources
-src_root="$cache/src"
-mkdir -p "$src_root"
+# ------------------------------------------------------------------ build
+build_root="$cache/build/$key"
+rm -rf "$prefix" "$build_root"
+mkdir -p "$prefix" "$build_root"
+logs="$build_root/logs"
+mkdir -p "$logs"
 
-# Unpacked, Debian-patched source tree of a package, kept between builds.
-fetch_source() {
-  local p="$1" v="${ver[$1]}" dir="$src_root/${1}_${ver[$1]//:/_}" dl
-  if [[ ! -f "$dir/.unpacked" ]]; then
-    rm -rf "$dir" "$dir.dl"
-    dl="$dir.dl"
-    mkdir -p "$dl"
-    (cd "$dl" && apt-get "${apt_opts[@]}" -qq source --only-source "$p=$v" >"$dl.log" 2>&1) ||
-      { cat "$dl.log" >&2; die "apt-get source $p=$v failed"; }
-    local tree
-    tree="$(find "$dl" -mindepth 1 -maxdepth 1 -type d | head -1)"
-    [[ -n "$tree" ]] || die "apt-get source $p left no tree"
-    mv "$tree" "$dir"
-    rm -rf "$dl" "$dl.log"
-    touch "$dir/.unpacked"
+# Only our prefix is searched for packages (emscripten's toolchain file adds
+# its sysroot); pkg-config never looks at the host's .pc files.
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
+opt="-O2"
+cmake_common=(
+  -G Ninja
+  -DCMAKE_BUILD_TYPE=Release
+  "-DCMAKE_C_FLAGS_RELEASE=$opt -DNDEBUG"
+  "-DCMAKE_CXX_FLAGS_RELEASE=$opt -DNDEBUG"
+  "-DCMAKE_INSTALL_PREFIX=$prefix"
+  "-DCMAKE_PREFIX_PATH=$prefix"
+  "-DCMAKE_FIND_ROOT_PATH=$prefix"
+  -DCMAKE_INSTALL_LIBDIR=lib
+  -DCMAKE_INSTALL_INCLUDEDIR=include
+  -DBUILD_SHARED_LIBS=OFF
+  # wasm side modules are not used: plain static code is smaller and faster.
+  -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
+)
+
+# step NAME CMD...: runs one build step with its output in a log, shown
+# only when the step fails.
+step() {
+  local name="$1" t=$SECONDS; shift
+  if ! "$@" >>"$logs/$name.log" 2>&1; then
+    log "$name failed; the end of $logs/$name.log:"
+    tail -n 40 "$logs/$name.log" >&2
+    return 1
   fi
-  echo "$dir"
+  log "$name: $((SECONDS - t)) s"
 }
 
-declare -A src
-t0=$SECONDS
-for p in "${src_pkgs[@]}"; do src[$p]="$(fetch_source "$p")"; done
-log "sources ready in $((SECONDS - t0)) s"
+cmake_pkg() { # NAME SOURCE_DIR [CMAKE ARGS...]
+  local name="$1" srcdir="$2" b="$build_root/$1"; shift 2
+  emcmake cmake -S "$srcdir" -B "$b" "${cmake_common[@]}" "$@" &&
+    cmake --build "$b" -j "$jobs" &&
+    cmake --install "$b"
+}
+
+build_zlib() {
+  # zlib's CMake project makes a shared and a static libz.a side by side;
+  # its own configure script makes just the static one.
+  local b="$build_root/zlib"
+  cp -a "${src[zlib]}" "$b"
+  cd "$b"
+  CFLAGS="$opt" emconfigure ./configure --static --prefix="$prefix" \
+    --libdir="$prefix/lib" --includedir="$prefix/include" &&
+    emmake make -j "$jobs" libz.a &&
+    emmake make install-libs install-data 2>/dev/null ||
+    emmake make install
+}
+
+build_libpng() {
+  cmake_pkg libpng "${src[libpng1.6]}" \
+    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF \
+    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -Dld-version-script=OFF \
+    "-DZLIB_INCLUDE_DIR=$prefix/include" "-DZLIB_LIBRARY=$prefix/lib/libz.a"
+}
+
+build_freetype() {
+  # Plain TrueType fonts only: no PNG (colour emoji), HarfBuzz, bzip2 or
+  # Brotli (WOFF2); zlib is there anyway for libpng.
+  cmake_pkg freetype "${src[freetype]}" \
+    -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    "-DZLIB_INCLUDE_DIR=$prefix/include" "-DZLIB_LIBRARY=$prefix/lib/libz.a"
+}
+
+build_sdl2() {
+  # The emscripten video, audio and event back-ends, with the dummy drivers
+  # for headless runs. No threads: the page runs on one thread, and wasm
+  # threads need a cross-origin isolated page.
+  cmake_pkg sdl2 "${src[libsdl2]}" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
+    -DSDL_OPENGL=OFF -DSDL_OPENGLES=ON \
+    -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=ON -DSDL_DUMMYVIDEO=ON -DSDL_OFFSCREEN=OFF \
+    -DSDL_HIDAPI=OFF -DSDL_CCACHE=OFF -DSDL_WERROR=OFF \
+    -DSDL2_DISABLE_UNINSTALL=ON
+}
+
+build_sdl2_ttf() {
+  cmake_pkg sdl2_ttf "${src[libsdl2-ttf]}" \
+    -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+}
+
+build_sdl2_image() {
+  # PNG through libpng only (loading and IMG_SavePNG), as the desktop build.
+  local off=()
+  for f in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
+    off+=("-DSDL2IMAGE_$f=OFF")
+  done
+  cmake_pkg sdl2_image "${src[libsdl2-image]}" \
+    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
+    -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_PNG_SHARED=OFF "${off[@]}"
+}
+
+build_sdl2_mixer() {
+  # The game makes its own sounds and plays them from memory, so no codec is
+  # built but the library-free WAVE one.
+  cmake_pkg sdl2_mixer "${src[libsdl2-mixer]}" \
+    -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+    -DSDL2MIXER_WAVE=ON
+}
+
+build_bullet() {
+  # Only the three libraries the game links, single precision as Debian's
+  # libbullet-dev. Bullet's install rule wants every library it knows, so
+  # the three are installed by hand, in Debian's include/bullet layout.
+  local s="${src[bullet]}" b="$build_root/bullet" d
+  emcmake cmake -S "$s" -B "$b" "${cmake_common[@]}" \
+    -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
+    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+    -DBUILD_EGL=OFF -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DENABLE_VHACD=OFF \
+    -DBULLET2_MULTITHREADING=OFF -DINSTALL_LIBS=OFF || return 1
+  cmake --build "$b" -j "$jobs" --target LinearMath BulletCollision BulletDynamics || return 1
+  mkdir -p "$prefix/include/bullet" "$prefix/lib/pkgconfig"
+  for d in LinearMath BulletCollision BulletDynamics; do
+    cp "$b/src/$d/lib$d.a" "$prefix/lib/" || return 1
+    (cd "$s/src" && find "$d" -name '*.h' -exec install -D -m 644 '{}' "$prefix/include/bullet/{}" ';')
+  done
+  install -m 644 "$s/src/btBulletCollisionCommon.h" "$s/src/btBulletDynamicsCommon.h" "$prefix/include/bullet/"
+  cat >"$prefix/lib/pkgconfig/bullet.pc" <<PC
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: bullet
+Description: Bullet physics: LinearMath, BulletCollision and BulletDynamics
+Version: ${ver[bullet]%%+*}
+Libs: -L\${libdir} -lBulletDynamics -lBulletCollision -lLinearMath
+Cflags: -I\${includedir}/bullet
+PC
+}
+
+t_build=$SECONDS
+step zlib build_zlib
+step libpng build_libpng
+step freetype build_freetype
+step sdl2 build_sdl2
+step sdl2_ttf build_sdl2_ttf
+step sdl2_image build_sdl2_image
+step sdl2_mixer build_sdl2_mixer
+step bullet build_bullet
+log "built in $((SECONDS - t_build)) s"

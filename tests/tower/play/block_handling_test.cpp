@@ -1,6 +1,7 @@
 // A player's move on a block, on the real tower with real physics and scripted touches.
 #include "platform/audio/audio_log.h"
 #include "tests/tower/play/tower_play_fixture.h"
+#include "tower/game_config.h"
 
 namespace tg {
 namespace {
@@ -221,7 +222,7 @@ TEST_F(BlockHandling, AgainstTheComputerItTakesSeatTwosTurnAndGivesTheTurnBack) 
   open();
   tap("Start");  // one player, not alone: seat 2 is the computer
   seconds(1.5);
-  ASSERT_EQ(Core::Config.players, 2);
+  ASSERT_EQ(MatchSetup::Config.players, 2);
   GameObject* block = pullableBlock(8);
   ASSERT_TRUE(block);
   pressAndDrag(*block, 4.8f, 0.7, 1.5, 0.3);

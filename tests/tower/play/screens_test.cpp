@@ -6,6 +6,7 @@
 #include "tests/support/scripted_ad_sdks.h"
 #include "tests/tower/play/tower_play_fixture.h"
 #include "platform/ui/ui_elements.h"
+#include "tower/game_config.h"
 
 namespace tg {
 namespace {
@@ -69,13 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Setup, SetupBounds,
 TEST_F(Screens, MorePlayersHideAndClearPlayingAlone) {
   open();
   tap("Play alone");
-  EXPECT_TRUE(Core::Config.playAlone);
+  EXPECT_TRUE(MatchSetup::Config.playAlone);
   tap("Players plus");
   EXPECT_FALSE(shown("playAlonePanel"));
-  EXPECT_FALSE(Core::Config.playAlone);
+  EXPECT_FALSE(MatchSetup::Config.playAlone);
   tap("Players minus");
   EXPECT_TRUE(shown("playAlonePanel"));
-  EXPECT_FALSE(Core::Config.playAlone);
+  EXPECT_FALSE(MatchSetup::Config.playAlone);
   EXPECT_FALSE(scene().findByName("Play alone")->get<Toggle>()->isOn()) << "the toggle shows what the match will use";
 }
 
@@ -84,7 +85,7 @@ TEST_F(Screens, ChangingFloorsRebuildsTheTowerAtOnce) {
   tap("Floors plus");
   frames(1);
   EXPECT_EQ(gc()->allBlocks.size(), 39u);
-  EXPECT_EQ(Core::Config.initFloors, 13);
+  EXPECT_EQ(MatchSetup::Config.initFloors, 13);
 }
 
 TEST_F(Screens, TheTutorialOpensOnlyForTheFirstMatch) {
@@ -108,7 +109,7 @@ TEST_F(Screens, TheFinishScreenShowsTheResultAndCountsTheFloorCoins) {
   open();
   startMatch();
   gameController* g = gc();
-  g->floorsReached = Core::Config.initFloors + 3;
+  g->floorsReached = MatchSetup::Config.initFloors + 3;
   g->blocksDiscard = 7;
   platform_.store().setInt(keys::kCoins, 14);  // the turns' coins, paid during play
   AudioLog::instance().clear();
@@ -139,7 +140,7 @@ TEST_F(Screens, ADoubledRewardIsPaidOnce) {
   startMatch();
   gameController* g = gc();
   g->useAds = true;
-  g->floorsReached = Core::Config.initFloors + 2;
+  g->floorsReached = MatchSetup::Config.initFloors + 2;
   g->blocksDiscard = 5;
   g->GameOver();
   seconds(1.5);  // the floor count is done

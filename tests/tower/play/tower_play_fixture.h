@@ -21,6 +21,7 @@
 #include "tests/support/test_platform.h"
 #include "scenes/tower/tower_scene.h"
 #include "platform/ui/rect_transform.h"
+#include "tower/game_config.h"
 
 namespace tg {
 
@@ -29,8 +30,9 @@ class TowerPlay : public ::testing::Test {
   // `tutorialDone` leaves the one-time tutorial out of the way.
   void open(int width = 1080, int height = 1920, bool tutorialDone = true) {
     Core::resetForTests();
+    MatchSetup::Config = gameConfig{};
     MediationAds::resetForTests();
-    Core::Config = gameConfig{};
+    MatchSetup::Config = gameConfig{};
     if (tutorialDone) platform_.store().setInt(keys::kTutorialDone, 1);
     // Sound effects on, so that the audio log shows the clicks.
     if (!platform_.store().hasKey(keys::kSoundEffects)) platform_.store().setInt(keys::kSoundEffects, 1);
@@ -45,7 +47,7 @@ class TowerPlay : public ::testing::Test {
   void TearDown() override {
     loop_.reset();
     scene_.reset();
-    Core::Config = gameConfig{};
+    MatchSetup::Config = gameConfig{};
   }
 
   Scene& scene() { return *scene_; }

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_log.h"
 #include "platform/core/overlay.h"
 #include "tests/tower/rules/tower_fixture.h"
+#include "tower/game_config.h"
 
 namespace tg::testing {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(Bomb, NeverInClassicNorOutsideAMatch) {
   EXPECT_FALSE(gc->ticTacDone);
 
   // A Boom match that ended before its bomb: nothing goes off behind the finish screen.
-  Core::Config.mode = gameMode::Boom;
+  MatchSetup::Config.mode = gameMode::Boom;
   gc->InitNewGame();
   gc->explodeOn = float(gameTime() + 1);
   gc->GameOver();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/tower/rules/tower_fixture.h"
+#include "tower/game_config.h"
 
 namespace tg::testing {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(Construction, NewMatchResetsTheCountersAndPromotesASingleSeat) {
   gc->InitNewGame();
   EXPECT_EQ(gc->gameStatus, GameStatus::Playing);
   EXPECT_EQ(gc->player, 1);
-  EXPECT_EQ(Core::Config.players, 2) << "seat 2 is the computer";
+  EXPECT_EQ(MatchSetup::Config.players, 2) << "seat 2 is the computer";
   EXPECT_EQ(gc->blocksDiscard, 0);
   EXPECT_EQ(gc->floorsReached, 12);
   // Boom: the bomb between 75 and 150 real seconds away, in game seconds.
@@ -137,9 +138,9 @@ TEST_F(Construction, NewMatchResetsTheCountersAndPromotesASingleSeat) {
   gameConfig alone;
   alone.playAlone = true;
   alone.mode = gameMode::Classic;
-  Core::Config = alone;
+  MatchSetup::Config = alone;
   gc->InitNewGame();
-  EXPECT_EQ(Core::Config.players, 1);
+  EXPECT_EQ(MatchSetup::Config.players, 1);
   EXPECT_EQ(gc->explodeOn, -1);
 }
 

@@ -23,6 +23,7 @@
 #include "tests/support/test_platform.h"
 #include "tower/tower_autoplayer.h"
 #include "scenes/tower/tower_rig.h"
+#include "tower/game_config.h"
 
 namespace tg::testing {
 
@@ -43,6 +44,7 @@ class TowerRigTest : public ::testing::Test {
   TowerRigTest() {
     resetOverlayScene();
     Core::resetForTests();
+    MatchSetup::Config = gameConfig{};
     MediationAds::resetForTests();
   }
   ~TowerRigTest() override {
@@ -50,13 +52,14 @@ class TowerRigTest : public ::testing::Test {
     scene_.reset();
     resetOverlayScene();
     Core::resetForTests();
+    MatchSetup::Config = gameConfig{};
     MediationAds::resetForTests();
   }
 
   // Builds the rig with `config` as the match set-up and runs the controller's start-up
   // (the tower is built in the first frame, the blocks start in the second).
   void build(gameConfig config = {}, TowerRigSettings settings = {}) {
-    Core::Config = config;
+    MatchSetup::Config = config;
     settings.useAds = useAds;
     rig = buildTowerRig(*scene_, settings);
     gc = rig.controller;

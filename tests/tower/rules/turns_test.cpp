@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/tower/rules/tower_fixture.h"
+#include "tower/game_config.h"
 
 namespace tg::testing {
 namespace {
@@ -37,12 +38,12 @@ TEST_P(TurnOrder, SeatsTakeTurnsAndHumansEarnTwoCoins) {
   build(config);
   frames(20);
   gc->InitNewGame();
-  EXPECT_EQ(Core::Config.players, c.playersInMatch);
+  EXPECT_EQ(MatchSetup::Config.players, c.playersInMatch);
   const int coinsBefore = coins();
   std::vector<int> seen{gc->player};
   for (size_t turn = 1; turn < c.seatsInOrder.size(); ++turn) {
     const int seat = gc->player;
-    if (seat == 2 && !Core::Config.playAlone) {
+    if (seat == 2 && !MatchSetup::Config.playAlone) {
       ASSERT_TRUE(until([&] { return gc->player != 2; }, 5)) << "the computer finishes its turn";
     } else {
       GameObject* b = safeBlock();

@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "tower/game_config.h"
 #include "scenes/autoplay.h"
 #include "tests/tower/rules/tower_fixture.h"
 
@@ -80,6 +81,7 @@ TEST(TowerAutoplay, OneLineAMatchAndTheSameLinesForTheSameSeed) {
       << first;
   EXPECT_EQ(autoplay(kAutoplaySeed, request), first);
   Core::resetForTests();
+  MatchSetup::Config = gameConfig{};
 }
 
 // A soak run over many matches, both modes and the height range: every match ends through the
@@ -100,6 +102,7 @@ TEST(TowerAutoplay, SoakEveryMatchEndsOnTheGround) {
       EXPECT_EQ(lines.find("limit"), std::string::npos) << mode << " " << floors << "\n" << lines;
     }
   Core::resetForTests();
+  MatchSetup::Config = gameConfig{};
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #pragma once
 // The tower game's match set-up, chosen on the setup screen and read by the match, the
-// blocks and the finish screen, with the three state enumerations of a match. It lives here
-// (beside Core, which holds the current record) so that the services need nothing from the
-// tower game.
+// blocks and the finish screen, with the three state enumerations of a match and the holder
+// of the current record (`MatchSetup::Config`).
 #include <cstdint>
 
 namespace tg {
@@ -34,6 +33,13 @@ struct gameConfig {
   int32_t bombDuration = 120; // unused: the bomb time is drawn by the match controller
   int64_t startDate = 0;      // a date-time as a tick count; 0 is the zero date; unused
   bool playAlone = false;     // one player taking every turn instead of playing the computer
+};
+
+// The configuration of the current or next tower match. Game thread only; the setup screen
+// replaces it by a fresh record (`MatchSetup::Config = gameConfig{}`) at every visit.
+struct MatchSetup {
+  MatchSetup() = delete;
+  static inline gameConfig Config{};
 };
 
 }  // namespace tg

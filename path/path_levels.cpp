@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "services/core.h"
+#include "path/path_levels.h"
 #include "platform/core/platform_services.h"
 #include "services/preference_keys.h"
 #include "platform/store/preference_store.h"
@@ -15,10 +15,10 @@ int32_t cappedLevel() { return std::clamp(prefs().getInt(keys::kLevel), 0, kLast
 }  // namespace
 
 // One column more every 10 levels, one row more every 8.
-int32_t Core::GetXsize() { return InitialX() + cappedLevel() / 10; }
-int32_t Core::GetZsize() { return InitialZ() + cappedLevel() / 8; }
+int32_t PathLevels::GetXsize() { return InitialX() + cappedLevel() / 10; }
+int32_t PathLevels::GetZsize() { return InitialZ() + cappedLevel() / 8; }
 
-Color Core::GetSkinColor(int32_t skinIndex) {
+Color PathLevels::GetSkinColor(int32_t skinIndex) {
   static constexpr Color kColours[] = {
       {0.2028302f, 0.5354475f, 1.0f},  {1.0f, 0.2121383f, 0.2039216f}, {0.0f, 0.6886792f, 0.04695979f},
       {1.0f, 0.8855017f, 0.0f},        {0.6193925f, 0.2877358f, 1.0f}, {1.0f, 0.5990566f, 0.8176889f},
