@@ -11,6 +11,7 @@
 #include "services/rewarded_status.h"
 #include "platform/sys/settings.h"
 #include "scenes/ui/ui_builders.h"
+#include "scenes/ui/ui_widgets.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
 
@@ -46,10 +47,7 @@ Label& addButton(Scene& scene, GameObject& panel, const char* name, Vec2 anchor,
 
 void buildDemoAdsPanel(Scene& scene) {
   // Along the bottom, above where the banners appear.
-  GameObject& panel = scene.create("DemoAdsPanel");
-  panel.add<RectTransform>().at({0.5f, 0}, {0, 400}, {1040, 420});
-  panel.add<Image>().setColor(kPanel);
-  stylePanel(panel);
+  GameObject& panel = makeCard(scene, nullptr, "DemoAdsPanel", {0.5f, 0}, {0, 400}, {1040, 420}, kPanel);
   DemoAdsPanel& behaviour = panel.add<DemoAdsPanel>();
   RewardedRequester& requester = panel.add<RewardedRequester>();
   requester.pollRealSeconds = 0.25;
