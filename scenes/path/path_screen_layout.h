@@ -31,11 +31,4 @@ class PathScreenLayout : public BehaviourOf<PathScreenLayout> {
   int shape_ = -1;  // 0 tall, 1 wide; -1 before the first arrangement
 };
 
-// Esc closes the skins panel when it is open, else goes back to the launcher.
-class PathEscapeKey : public BehaviourOf<PathEscapeKey> {
- public:
-  ObjectRef skinsPanel;
-  void onFrame() override;
-};
-
 }  // namespace tg
