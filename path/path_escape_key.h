@@ -10,6 +10,7 @@ class PathEscapeKey : public BehaviourOf<PathEscapeKey> {
  public:
   ObjectRef skinsPanel;  // scene
   void onFrame() override;
+  void requiredLinks(RequiredLinks& links) const override { links.fromScene("skinsPanel", skinsPanel); }
 };
 
 }  // namespace tg

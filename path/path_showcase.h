@@ -23,6 +23,9 @@ class PathShowcase : public BehaviourOf<PathShowcase> {
 
   void onFirstFrame() override;
   void onFrame() override;
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("generator", generator).fromScene("input", input);
+  }
 
  private:
   std::optional<std::vector<Direction>> moves_;

@@ -14,6 +14,7 @@ namespace {
 class ToggleLook : public BehaviourOf<ToggleLook> {
  public:
   ObjectRef check;
+  void requiredLinks(RequiredLinks& links) const override { links.fromScene("check", check); }
   void onFrame() override {
     const Toggle* t = gameObject().get<Toggle>();
     if (GameObject* c = check.get(); c && t) c->setActive(t->isOn());

@@ -31,6 +31,10 @@ class LauncherLayout : public BehaviourOf<LauncherLayout> {
   ObjectRef cards[2];
   ObjectRef heading;  // title and tagline, larger in landscape
 
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("cards", std::vector<ObjectRef>(std::begin(cards), std::end(cards))).fromScene("heading", heading);
+  }
+
   void onFrame() override {
     const Vec2 screen = scene().screenSize();
     const int landscape = screen.x > screen.y ? 1 : 0;

@@ -25,6 +25,11 @@ class PathScreenLayout : public BehaviourOf<PathScreenLayout> {
 
   void onFirstFrame() override { apply(); }
   void onFrame() override { apply(); }
+  void requiredLinks(RequiredLinks& links) const override {
+    std::vector<ObjectRef> objects;
+    for (const Entry& e : entries) objects.push_back(e.object);
+    links.fromScene("entries", objects);
+  }
 
  private:
   void apply();

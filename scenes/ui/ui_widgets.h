@@ -57,6 +57,11 @@ class ChoiceHighlight : public BehaviourOf<ChoiceHighlight> {
 
   void onFirstFrame() override { onLateFrame(); }
   void onLateFrame() override;
+  void requiredLinks(RequiredLinks& links) const override {
+    std::vector<ObjectRef> buttons;
+    for (const Option& o : options) buttons.push_back(o.button);
+    links.fromScene("options", buttons).holds("current", bool(current));
+  }
 };
 
 // A rectangle of colour (optionally a picture) at `position` from `anchor` of the parent.
