@@ -1,6 +1,6 @@
 #pragma once
-// Runs scenes frame after frame, headless or in the window, and switches scenes when one
-// asks for another at the end of a frame.
+// Runs scenes frame after frame, headless or in the window; both switch scenes in the one
+// step every runner takes after a frame (platform/core/running_scene.h).
 #include <string>
 
 #include "app/app_options.h"

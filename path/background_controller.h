@@ -19,6 +19,7 @@ class backgroundController : public BehaviourOf<backgroundController> {
   Color prevColorDown{0, 0, 0, 0};
 
   void onCreated() override;
+  void requiredLinks(RequiredLinks& links) const override { links.fromScene("img", img); }
   void onPhysicsStep() override;
   void SetColor(Color color1, Color color2);
 };

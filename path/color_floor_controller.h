@@ -18,6 +18,9 @@ class colorFloorController : public BehaviourOf<colorFloorController> {
   Ref<controls> controles;
 
   void onFirstFrame() override;
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("colorEffect", colorEffect).fromScene("soundsBubbles", soundsBubbles).foundAtStart("controles", controles);
+  }
   void onContactBegin(GameObject& other) override;
 
  private:

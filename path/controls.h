@@ -37,6 +37,12 @@ class controls : public BehaviourOf<controls> {
 
   void onFirstFrame() override;
   void onFrame() override;
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("soundImg", soundImg)
+        .fromScene("standardSkin", standardSkin)
+        .fromScene("allSpecialSkins", allSpecialSkins)
+        .foundAtStart("mg", mg);
+  }
 
   void checkSwipe();
   float verticalMove() const;

@@ -67,6 +67,28 @@ class mapGenerator : public BehaviourOf<mapGenerator> {
 
   void onFirstFrame() override;
   void onFrame() override;
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("block", block)
+        .fromScene("colorFloor", colorFloor)
+        .fromScene("emptyFloor", emptyFloor)
+        .fromScene("playerObj", playerObj)
+        .fromScene("transpHelperCube", transpHelperCube)
+        .fromScene("backImg", backImg)
+        .fromScene("panelCompleted", panelCompleted)
+        .fromScene("panelCompletedText", panelCompletedText)
+        .fromScene("pointsEarned", pointsEarned)
+        .fromScene("levelLbl", levelLbl)
+        .fromScene("RequestSkipButton", RequestSkipButton)
+        .fromScene("soundCompleted", soundCompleted)
+        .fromScene("controles", controles)
+        .fromScene("panelSkins", panelSkins)
+        .fromScene("soundBuy", soundBuy)
+        .fromScene("allSkins", allSkins)
+        .fromScene("skinsUserPoints", skinsUserPoints)
+        .fromScene("panelRewardedX2", panelRewardedX2)
+        .fromScene("panelAddPoints", panelAddPoints)
+        .fromScene("surfaceMat", surfaceMat);
+  }
 
   // --- generator ---
   // One generation run on sizeX x sizeZ from an empty grid: the walk, then the level's

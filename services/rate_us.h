@@ -17,6 +17,7 @@ class rateUs : public BehaviourOf<rateUs> {
   int32_t HoursWaitingForRate = 24;  // hours after the first start before the panel may show
 
   void onCreated() override;
+  void requiredLinks(RequiredLinks& links) const override { links.holds("PackageName", !PackageName.empty()); }
   // Bound to the panel's controls, each with its own rating.
   void Rate(int32_t rating);
 

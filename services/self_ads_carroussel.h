@@ -34,6 +34,13 @@ class selfAdsCarroussel : public BehaviourOf<selfAdsCarroussel> {
 
   void onActivated() override;
   void onDeactivated() override;
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("videos", videos)
+        .holds("entries", !URLs.empty() && URLs.size() == videos.size() && URLs.size() == names.size())
+        .fromScene("vPlayer", vPlayer)
+        .fromScene("iconHolder", iconHolder)
+        .fromScene("nameHolder", nameHolder);
+  }
   // Bound to the panel's control: the store page of the current entry.
   void OpenGame();
 

@@ -17,6 +17,7 @@ class showTextForSeconds : public BehaviourOf<showTextForSeconds> {
   void ShowIt(std::string textToShow, float fadeInDuration, float timeToShow, float fadeOutDuration);
 
   void onFirstFrame() override;
+  void requiredLinks(RequiredLinks& links) const override { links.foundAtStart("text", text); }
 
  private:
   Label* label();

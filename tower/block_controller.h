@@ -40,6 +40,9 @@ class blockController : public BehaviourOf<blockController> {
   void onFirstFrame() override;  // records origColor, origSize, gc, origPos
   void onContactBegin(GameObject& other) override;
   void onContactEnd(GameObject& other) override;
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("transparentBlock", transparentBlock).foundAtStart("gc", gc_);
+  }
 
   // --- rules (block_controller.cpp) ---
   // True when the block touches nothing.

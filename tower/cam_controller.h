@@ -29,6 +29,9 @@ class camController : public BehaviourOf<camController> {
 
   void onFirstFrame() override;
   void onFrame() override;
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("rotationPivot", rotationPivot).foundAtStart("gc", gc_);
+  }
 
   // The orbit speed from a gesture's percentage (-100..100); 0 stops the orbit.
   void SetOrbitSpeed(float percent);

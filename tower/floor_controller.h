@@ -12,6 +12,7 @@ class floorController : public BehaviourOf<floorController> {
   Ref<gameController> gc;  // the controller tagged "GameController", found before the first frame
 
   void onFirstFrame() override;
+  void requiredLinks(RequiredLinks& links) const override { links.foundAtStart("gc", gc); }
   void onContactBegin(GameObject& other) override;
 };
 

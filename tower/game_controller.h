@@ -99,6 +99,25 @@ class gameController : public BehaviourOf<gameController> {
   // --- engine handlers ---
   void onFirstFrame() override;  // start-up
   void onFrame() override;       // the per-frame loop
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("blockObj", blockObj)
+        .fromScene("baseSurface", baseSurface)
+        .fromScene("floorsModes", floorsModes)
+        .holds("explosionRadius", explosionRadius > 0)
+        .fromScene("unstableAdvice", unstableAdvice)
+        .fromScene("soundBomb", soundBomb)
+        .fromScene("soundClick", soundClick)
+        .fromScene("soundClickBack", soundClickBack)
+        .fromScene("soundClickDenied", soundClickDenied)
+        .fromScene("soundPickBlock", soundPickBlock)
+        .fromScene("soundTicTac", soundTicTac)
+        .fromScene("soundBuy", soundBuy)
+        .fromScene("soundCoinCount", soundCoinCount)
+        .fromScene("soundSongs", soundSongs)
+        .fromScene("songsPlayer", songsPlayer)
+        .foundAtStart("UI", UI)
+        .foundAtStart("effects", effects_);
+  }
 
   // --- construction and re-spawning (game_construction.cpp) ---
   // Shows the mode's decoration, removes the old tower and builds a new one; empty

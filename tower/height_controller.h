@@ -19,6 +19,7 @@ class heightController : public BehaviourOf<heightController> {
   int32_t PowerAlpha = 100;
 
   void onFirstFrame() override;
+  void requiredLinks(RequiredLinks& links) const override { links.fromScene("cueTransform", cueTransform); }
   void onTouchDown() override { mouseDown_ = true; }
   void onTouchUp() override { mouseDown_ = false; }
   void onDeactivated() override { mouseDown_ = false; }

@@ -87,6 +87,45 @@ class interfaceController : public BehaviourOf<interfaceController> {
   void onFirstFrame() override;
   void onFrame() override;      // Esc goes back one screen
   void onLateFrame() override;  // per-frame labels
+  void requiredLinks(RequiredLinks& links) const override {
+    links.foundAtStart("gc", gc)
+        .foundAtStart("rewarded", rewarded)
+        .fromScene("floorsReached", floorsReached)
+        .fromScene("blocksMatF1", blocksMatF1)
+        .fromScene("blocksMatF2", blocksMatF2)
+        .fromScene("blocksMatF3", blocksMatF3)
+        .fromScene("panelJuego", panelJuego)
+        .fromScene("panelConfig", panelConfig)
+        .fromScene("panelFinish", panelFinish)
+        .fromScene("panelOptions", panelOptions)
+        .fromScene("panelTutorial", panelTutorial)
+        .fromScene("designs", designs)
+        .fromScene("currentDesign", currentDesign)
+        .fromScene("configPlayers", configPlayers)
+        .fromScene("floorsLbl", floorsLbl)
+        .fromScene("coinsLbl", coinsLbl)
+        .fromScene("playerLbl", playerLbl)
+        .fromScene("addCoin", addCoin)
+        .fromScene("finishBlocks", finishBlocks)
+        .fromScene("finishFloors", finishFloors)
+        .fromScene("doubleText", doubleText)
+        .fromScene("doubleImg", doubleImg)
+        .fromScene("startGameButton", startGameButton)
+        .fromScene("locked", locked)
+        .fromScene("panelBuyDesign", panelBuyDesign)
+        .fromScene("panelRewardCoins", panelRewardCoins)
+        .fromScene("userCoins", userCoins)
+        .fromScene("userCoins2", userCoins2)
+        .fromScene("SFXImage", SFXImage)
+        .fromScene("MusicImage", MusicImage)
+        .fromScene("SFX_Source", SFX_Source)
+        .fromScene("Music_Source", Music_Source)
+        .fromScene("designIndexLbl", designIndexLbl)
+        .fromScene("playAlonePanel", playAlonePanel)
+        .fromScene("playAlone", playAlone)
+        .fromScene("info", info)
+        .fromScene("rewardMessage", rewardMessage);
+  }
 
   // --- setup screen ---
   void setMode(int32_t mode);

@@ -13,6 +13,7 @@ class towerDesktopZoom : public BehaviourOf<towerDesktopZoom> {
   int stepDegrees = 5;  // field of view per wheel notch or key press
 
   void onFrame() override;
+  void requiredLinks(RequiredLinks& links) const override { links.foundAtStart("controller", controller_); }
 
  private:
   // Found by its tag once and kept; looked up again only if it is gone.

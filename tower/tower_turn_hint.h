@@ -13,6 +13,9 @@ class towerTurnHint : public BehaviourOf<towerTurnHint> {
   ObjectRef hint;  // shown during the computer's turn
 
   void onLateFrame() override;
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("hint", hint).foundAtStart("controller", controller_);
+  }
 
  private:
   // Found by its tag once and kept; looked up again only if it is gone.

@@ -8,6 +8,8 @@
 
 namespace tg {
 
+using Phase = SandboxAdState::Phase;
+
 std::shared_ptr<SandboxMediationAdSdk> SandboxMediationAdSdk::create(const SandboxAdSettings& settings) {
   return std::shared_ptr<SandboxMediationAdSdk>(new SandboxMediationAdSdk(settings));
 }
@@ -37,21 +39,14 @@ void SandboxMediationAdSdk::init(std::string_view) {
 }
 
 void SandboxMediationAdSdk::loadRewardedAfter(double delaySeconds) {
-  {
-    std::lock_guard lock(mutex_);
-    if (rewarded_ != Slot::Empty) return;
-    rewarded_ = Slot::Loading;
-  }
-  context_->worker.schedule(delaySeconds, [this] { finishRewardedLoad(); });
+  const std::optional<uint64_t> load = rewarded_.startLoad();
+  if (!load) return;
+  context_->worker.schedule(delaySeconds, [this, load = *load] { finishRewardedLoad(load); });
 }
 
-void SandboxMediationAdSdk::finishRewardedLoad() {
+void SandboxMediationAdSdk::finishRewardedLoad(uint64_t load) {
   const bool filled = context_->fill.nextLoadFills();
-  {
-    std::lock_guard lock(mutex_);
-    if (rewarded_ != Slot::Loading) return;
-    rewarded_ = filled ? Slot::Ready : Slot::Empty;
-  }
+  if (!rewarded_.finishLoad(load, filled)) return;
   if (filled) {
     rewardedVideoAvailabilityChanged.raise(true);
   } else {
@@ -59,21 +54,10 @@ void SandboxMediationAdSdk::finishRewardedLoad() {
   }
 }
 
-bool SandboxMediationAdSdk::isRewardedVideoAvailable() const {
-  std::lock_guard lock(mutex_);
-  return rewarded_ == Slot::Ready;
-}
+bool SandboxMediationAdSdk::isRewardedVideoAvailable() const { return rewarded_.is(Phase::Loaded); }
 
 void SandboxMediationAdSdk::showRewardedVideo() {
-  bool showing = false;
-  {
-    std::lock_guard lock(mutex_);
-    if (rewarded_ == Slot::Ready) {
-      rewarded_ = Slot::Showing;
-      showing = true;
-    }
-  }
-  if (!showing) {
+  if (!rewarded_.startShow()) {
     context_->worker.schedule(0, [this] {
       rewardedVideoAdShowFailed.raise(MediationError{509, "No rewarded video to show"});
     });
@@ -97,10 +81,7 @@ void SandboxMediationAdSdk::showRewardedVideo() {
 }
 
 void SandboxMediationAdSdk::rewardedFinished(bool watched) {
-  {
-    std::lock_guard lock(mutex_);
-    rewarded_ = Slot::Empty;
-  }
+  rewarded_.endShow();  // the overlay reports once, while the video is on screen
   const bool rewardFirst = context_->settings.rewardBeforeClose;
   auto reward = [this] { rewardedVideoAdRewarded.raise(MediationPlacement{"DefaultRewardedVideo", "Reward", 1}); };
   if (watched) context_->worker.schedule(0, [this] { rewardedVideoAdEnded.raise(); });
@@ -110,32 +91,28 @@ void SandboxMediationAdSdk::rewardedFinished(bool watched) {
   loadRewardedAfter(context_->settings.loadDelaySeconds);
 }
 
+bool SandboxMediationAdSdk::initialized() const {
+  std::lock_guard lock(mutex_);
+  return initialized_;
+}
+
 void SandboxMediationAdSdk::loadInterstitial() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!initialized_ || interstitial_ != Slot::Empty) return;
-    interstitial_ = Slot::Loading;
-  }
-  context_->worker.schedule(context_->settings.loadDelaySeconds, [this] { finishInterstitialLoad(); });
+  if (!initialized()) return;
+  const std::optional<uint64_t> load = interstitial_.startLoad();
+  if (!load) return;
+  context_->worker.schedule(context_->settings.loadDelaySeconds,
+                            [this, load = *load] { finishInterstitialLoad(load); });
 }
 
-void SandboxMediationAdSdk::finishInterstitialLoad() {
+void SandboxMediationAdSdk::finishInterstitialLoad(uint64_t load) {
   const bool filled = context_->fill.nextLoadFills();
-  std::lock_guard lock(mutex_);
-  if (interstitial_ == Slot::Loading) interstitial_ = filled ? Slot::Ready : Slot::Empty;
+  interstitial_.finishLoad(load, filled);
 }
 
-bool SandboxMediationAdSdk::isInterstitialReady() const {
-  std::lock_guard lock(mutex_);
-  return interstitial_ == Slot::Ready;
-}
+bool SandboxMediationAdSdk::isInterstitialReady() const { return interstitial_.is(Phase::Loaded); }
 
 void SandboxMediationAdSdk::showInterstitial() {
-  {
-    std::lock_guard lock(mutex_);
-    if (interstitial_ != Slot::Ready) return;
-    interstitial_ = Slot::Showing;
-  }
+  if (!interstitial_.startShow()) return;
   onGameThread([](SandboxMediationAdSdk& self) {
     SandboxFullScreenLook look;
     look.title = "Interstitial";
@@ -149,36 +126,26 @@ void SandboxMediationAdSdk::showInterstitial() {
 }
 
 void SandboxMediationAdSdk::interstitialFinished() {
-  {
-    std::lock_guard lock(mutex_);
-    interstitial_ = Slot::Empty;
-  }
+  interstitial_.endShow();  // the overlay reports once, while the interstitial is on screen
   context_->worker.schedule(0, [this] { interstitialAdClosed.raise(); });
 }
 
 void SandboxMediationAdSdk::loadBanner(MediationBannerSize, MediationBannerPosition) {
-  {
-    std::lock_guard lock(mutex_);
-    if (!initialized_ || banner_ == Slot::Loading) return;
-    banner_ = Slot::Loading;
-  }
-  context_->worker.schedule(context_->settings.loadDelaySeconds, [this] { finishBannerLoad(); });
+  if (!initialized()) return;
+  const std::optional<uint64_t> load = banner_.startLoad();
+  if (!load) return;
+  context_->worker.schedule(context_->settings.loadDelaySeconds, [this, load = *load] { finishBannerLoad(load); });
 }
 
-void SandboxMediationAdSdk::finishBannerLoad() {
+void SandboxMediationAdSdk::finishBannerLoad(uint64_t load) {
   const bool filled = context_->fill.nextLoadFills();
-  {
-    std::lock_guard lock(mutex_);
-    if (banner_ != Slot::Loading) return;
-    banner_ = filled ? Slot::Ready : Slot::Empty;
-  }
-  if (filled) bannerAdLoaded.raise();
+  if (banner_.finishLoad(load, filled) && filled) bannerAdLoaded.raise();
 }
 
 void SandboxMediationAdSdk::displayBanner() {
+  if (!banner_.is(Phase::Loaded)) return;
   {
     std::lock_guard lock(mutex_);
-    if (banner_ != Slot::Ready) return;
     bannerWanted_ = true;
   }
   onGameThread([](SandboxMediationAdSdk& self) {

@@ -10,6 +10,7 @@
 
 #include "platform/ads/mediation_ad_sdk.h"
 #include "platform/ads/sandbox_ad_settings.h"
+#include "platform/ads/sandbox_ad_state.h"
 #include "platform/core/object_handle.h"
 
 namespace tg {
@@ -37,23 +38,24 @@ class SandboxMediationAdSdk final : public MediationAdSdk,
 
  private:
   explicit SandboxMediationAdSdk(const SandboxAdSettings& settings);
-  enum class Slot { Empty, Loading, Ready, Showing };
 
-  void loadRewardedAfter(double delaySeconds);  // call with mutex_ not held
-  void finishRewardedLoad();
-  void finishInterstitialLoad();
-  void finishBannerLoad();
+  bool initialized() const;
+  void loadRewardedAfter(double delaySeconds);
+  void finishRewardedLoad(uint64_t load);
+  void finishInterstitialLoad(uint64_t load);
+  void finishBannerLoad(uint64_t load);
   void rewardedFinished(bool watched);  // game thread
   void interstitialFinished();          // game thread
   template <class F>
   void onGameThread(F work);
 
   std::shared_ptr<SandboxContext> context_;
-  mutable std::mutex mutex_;
+  mutable std::mutex mutex_;  // guards initialized_ and bannerWanted_
   bool initialized_ = false;
-  Slot interstitial_ = Slot::Empty;
-  Slot rewarded_ = Slot::Empty;
-  Slot banner_ = Slot::Empty;
+  SandboxAdState interstitial_;
+  SandboxAdState rewarded_;
+  // A banner loaded may load again: the one on screen stays until hidden.
+  SandboxAdState banner_{SandboxAdState::Reload::AlsoWhenLoaded};
   bool bannerWanted_ = false;
   ObjectRef bannerStrip_;  // game thread only
 };

@@ -1,7 +1,6 @@
 #include "platform/ads/sandbox_primary_ad_sdk.h"
 
-#include <mutex>
-
+#include "platform/ads/sandbox_ad_state.h"
 #include "platform/ads/sandbox_context.h"
 #include "platform/ads/sandbox_overlay.h"
 #include "platform/core/game_thread_queue.h"
@@ -10,68 +9,70 @@ namespace tg {
 
 namespace {
 
-// Load state shared by the three kinds of objects. Guarded by the object's mutex.
-enum class AdState { Idle, Loading, Loaded, Showing, Destroyed };
+using Phase = SandboxAdState::Phase;
 
-class SandboxInterstitial final : public PrimaryInterstitial,
-                                  public std::enable_shared_from_this<SandboxInterstitial> {
- public:
-  explicit SandboxInterstitial(std::shared_ptr<SandboxContext> context) : context_(std::move(context)) {}
+// What the three kinds of objects share: the network, the load cycle, loads that end on the
+// network's thread after the delay, and a show that opens on the game thread. `Ad` says
+// what a load that counted brings in loadEnded(filled) and opens its overlay in
+// openOnGameThread(); a load ending after the object has gone does nothing.
+template <class Ad>
+class SandboxPrimaryAd : public std::enable_shared_from_this<Ad> {
+ protected:
+  SandboxPrimaryAd(std::shared_ptr<SandboxContext> context, SandboxAdState::Reload reload)
+      : context_(std::move(context)), state_(reload) {}
 
-  void loadAd(const AdRequest&) override {
-    uint64_t load = 0;
-    {
-      std::lock_guard lock(mutex_);
-      if (state_ == AdState::Destroyed || state_ == AdState::Showing || state_ == AdState::Loading) return;
-      state_ = AdState::Loading;
-      load = ++loads_;
-    }
-    std::weak_ptr<SandboxInterstitial> weak = weak_from_this();
-    context_->worker.schedule(context_->settings.loadDelaySeconds, [weak, load] {
-      if (auto self = weak.lock()) self->finishLoad(load);
+  void startLoad() {
+    const std::optional<uint64_t> load = state_.startLoad();
+    if (!load) return;
+    std::weak_ptr<Ad> weak = this->weak_from_this();
+    context_->worker.schedule(context_->settings.loadDelaySeconds, [weak, load = *load] {
+      if (auto self = weak.lock()) self->endLoad(load);
     });
   }
 
-  bool isLoaded() const override {
-    std::lock_guard lock(mutex_);
-    return state_ == AdState::Loaded;
+  void startShow() {
+    if (!state_.startShow()) return;
+    postToGameThread([self = this->shared_from_this()] { self->openOnGameThread(); });
   }
 
-  void show() override {
-    {
-      std::lock_guard lock(mutex_);
-      if (state_ != AdState::Loaded) return;
-      state_ = AdState::Showing;
-    }
-    postToGameThread([self = shared_from_this()] { self->openOnGameThread(); });
+  // Gone for good, and what it had on screen with it.
+  void destroyNow() {
+    if (!state_.destroy()) return;
+    postToGameThread([self = this->shared_from_this()] { closeSandboxOverlay(self->overlay_); });
   }
 
-  void destroy() override {
-    {
-      std::lock_guard lock(mutex_);
-      if (state_ == AdState::Destroyed) return;
-      state_ = AdState::Destroyed;
-    }
-    postToGameThread([self = shared_from_this()] { closeSandboxOverlay(self->overlay_); });
-  }
+  std::shared_ptr<SandboxContext> context_;
+  SandboxAdState state_;
+  ObjectRef overlay_;  // what it has on screen; game thread only
 
  private:
-  void finishLoad(uint64_t load) {
+  void endLoad(uint64_t load) {
     const bool filled = context_->initialized && context_->fill.nextLoadFills();
-    {
-      std::lock_guard lock(mutex_);
-      if (state_ != AdState::Loading || load != loads_) return;
-      state_ = filled ? AdState::Loaded : AdState::Idle;
-    }
+    if (state_.finishLoad(load, filled)) static_cast<Ad&>(*this).loadEnded(filled);
+  }
+};
+
+class SandboxInterstitial final : public PrimaryInterstitial, public SandboxPrimaryAd<SandboxInterstitial> {
+ public:
+  explicit SandboxInterstitial(std::shared_ptr<SandboxContext> context)
+      : SandboxPrimaryAd(std::move(context), SandboxAdState::Reload::AlsoWhenLoaded) {}
+
+  void loadAd(const AdRequest&) override { startLoad(); }
+  bool isLoaded() const override { return state_.is(Phase::Loaded); }
+
+  void show() override { startShow(); }
+
+  void destroy() override { destroyNow(); }
+
+ private:
+  friend SandboxPrimaryAd;
+  void loadEnded(bool filled) {
     if (filled) onAdLoaded.raise();
   }
 
   // Game thread.
   void openOnGameThread() {
-    {
-      std::lock_guard lock(mutex_);
-      if (state_ != AdState::Showing) return;
-    }
+    if (!state_.is(Phase::Showing)) return;
     SandboxFullScreenLook look;
     look.title = "Interstitial";
     look.accent = Color{0.25f, 0.55f, 0.95f, 1};
@@ -83,70 +84,29 @@ class SandboxInterstitial final : public PrimaryInterstitial,
   }
 
   void closedOnGameThread() {
-    {
-      std::lock_guard lock(mutex_);
-      if (state_ != AdState::Showing) return;
-      state_ = AdState::Idle;
-    }
+    if (!state_.endShow()) return;
     std::weak_ptr<SandboxInterstitial> weak = weak_from_this();
     context_->worker.schedule(0, [weak] {
       if (auto self = weak.lock()) {
-        if (!self->destroyed()) self->onAdClosed.raise();
+        if (!self->state_.is(Phase::Destroyed)) self->onAdClosed.raise();
       }
     });
   }
-
-  bool destroyed() const {
-    std::lock_guard lock(mutex_);
-    return state_ == AdState::Destroyed;
-  }
-
-  std::shared_ptr<SandboxContext> context_;
-  mutable std::mutex mutex_;
-  AdState state_ = AdState::Idle;
-  uint64_t loads_ = 0;
-  ObjectRef overlay_;  // game thread only
 };
 
-class SandboxRewardedVideo final : public PrimaryRewardedVideo,
-                                   public std::enable_shared_from_this<SandboxRewardedVideo> {
+class SandboxRewardedVideo final : public PrimaryRewardedVideo, public SandboxPrimaryAd<SandboxRewardedVideo> {
  public:
-  explicit SandboxRewardedVideo(std::shared_ptr<SandboxContext> context) : context_(std::move(context)) {}
+  explicit SandboxRewardedVideo(std::shared_ptr<SandboxContext> context)
+      : SandboxPrimaryAd(std::move(context), SandboxAdState::Reload::OnlyWhenIdle) {}
 
-  void loadAd(const AdRequest&, std::string_view) override {
-    {
-      std::lock_guard lock(mutex_);
-      if (state_ != AdState::Idle) return;  // loading, loaded or on screen already
-      state_ = AdState::Loading;
-    }
-    std::weak_ptr<SandboxRewardedVideo> weak = weak_from_this();
-    context_->worker.schedule(context_->settings.loadDelaySeconds, [weak] {
-      if (auto self = weak.lock()) self->finishLoad();
-    });
-  }
+  void loadAd(const AdRequest&, std::string_view) override { startLoad(); }  // none while loading, loaded or on screen
+  bool isLoaded() const override { return state_.is(Phase::Loaded); }
 
-  bool isLoaded() const override {
-    std::lock_guard lock(mutex_);
-    return state_ == AdState::Loaded;
-  }
-
-  void show() override {
-    {
-      std::lock_guard lock(mutex_);
-      if (state_ != AdState::Loaded) return;
-      state_ = AdState::Showing;
-    }
-    postToGameThread([self = shared_from_this()] { self->openOnGameThread(); });
-  }
+  void show() override { startShow(); }
 
  private:
-  void finishLoad() {
-    const bool filled = context_->initialized && context_->fill.nextLoadFills();
-    {
-      std::lock_guard lock(mutex_);
-      if (state_ != AdState::Loading) return;
-      state_ = filled ? AdState::Loaded : AdState::Idle;
-    }
+  friend SandboxPrimaryAd;
+  void loadEnded(bool filled) {
     if (!filled) onAdFailedToLoad.raise();
   }
 
@@ -163,10 +123,7 @@ class SandboxRewardedVideo final : public PrimaryRewardedVideo,
   }
 
   void finishedOnGameThread(bool watched) {
-    {
-      std::lock_guard lock(mutex_);
-      state_ = AdState::Idle;
-    }
+    state_.endShow();  // the overlay reports once, while the video is on screen
     const bool rewardFirst = context_->settings.rewardBeforeClose;
     std::weak_ptr<SandboxRewardedVideo> weak = weak_from_this();
     auto raise = [weak](bool reward) {
@@ -176,61 +133,28 @@ class SandboxRewardedVideo final : public PrimaryRewardedVideo,
     context_->worker.schedule(0, [raise] { raise(false); });
     if (watched && !rewardFirst) context_->worker.schedule(0, [raise] { raise(true); });
   }
-
-  std::shared_ptr<SandboxContext> context_;
-  mutable std::mutex mutex_;
-  AdState state_ = AdState::Idle;
 };
 
-class SandboxBanner final : public PrimaryBanner, public std::enable_shared_from_this<SandboxBanner> {
+class SandboxBanner final : public PrimaryBanner, public SandboxPrimaryAd<SandboxBanner> {
  public:
-  explicit SandboxBanner(std::shared_ptr<SandboxContext> context) : context_(std::move(context)) {}
+  explicit SandboxBanner(std::shared_ptr<SandboxContext> context)
+      : SandboxPrimaryAd(std::move(context), SandboxAdState::Reload::OnlyWhenIdle) {}
 
-  void loadAd(const AdRequest&) override {
-    {
-      std::lock_guard lock(mutex_);
-      if (state_ != AdState::Idle) return;
-      state_ = AdState::Loading;
-    }
-    std::weak_ptr<SandboxBanner> weak = weak_from_this();
-    context_->worker.schedule(context_->settings.loadDelaySeconds, [weak] {
-      if (auto self = weak.lock()) self->finishLoad();
-    });
-  }
+  void loadAd(const AdRequest&) override { startLoad(); }
 
-  void destroy() override {
-    {
-      std::lock_guard lock(mutex_);
-      if (state_ == AdState::Destroyed) return;
-      state_ = AdState::Destroyed;
-    }
-    postToGameThread([self = shared_from_this()] { closeSandboxOverlay(self->strip_); });
-  }
+  void destroy() override { destroyNow(); }
 
  private:
-  void finishLoad() {
-    const bool filled = context_->initialized && context_->fill.nextLoadFills();
-    {
-      std::lock_guard lock(mutex_);
-      if (state_ != AdState::Loading) return;
-      state_ = filled ? AdState::Loaded : AdState::Idle;
-    }
+  friend SandboxPrimaryAd;
+  void loadEnded(bool filled) {
     if (filled) postToGameThread([self = shared_from_this()] { self->openOnGameThread(); });
   }
 
   void openOnGameThread() {
-    {
-      // Destroyed after the load finished but before this ran: it must not appear.
-      std::lock_guard lock(mutex_);
-      if (state_ != AdState::Loaded) return;
-    }
-    if (!strip_) strip_ = openSandboxBanner("Test banner - sandbox, primary network");
+    // Destroyed after the load finished but before this ran: it must not appear.
+    if (!state_.is(Phase::Loaded)) return;
+    if (!overlay_) overlay_ = openSandboxBanner("Test banner - sandbox, primary network");
   }
-
-  std::shared_ptr<SandboxContext> context_;
-  mutable std::mutex mutex_;
-  AdState state_ = AdState::Idle;
-  ObjectRef strip_;  // game thread only
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/required_links.h"
 #include "platform/core/sequence.h"
 #include "platform/core/timers.h"
 
@@ -37,6 +38,11 @@ class Behaviour : public Component {
   // Pointer on the object's user-interface element.
   virtual void onTouchDown() {}
   virtual void onTouchUp() {}
+
+  // Names every link it needs from its scene (required_links.h); none by default.
+  virtual void requiredLinks(RequiredLinks&) const {}
+  // Whether its first frame has run.
+  bool hasStarted() const { return started_; }
 
  protected:
   const GameTime& time() const;

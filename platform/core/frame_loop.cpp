@@ -6,6 +6,7 @@
 #include "platform/core/game_thread_queue.h"
 #include "platform/core/overlay.h"
 #include "platform/core/scene.h"
+#include "platform/sys/settings.h"
 
 namespace tg {
 
@@ -24,6 +25,13 @@ const char* framePhaseName(FramePhase p) {
     case FramePhase::Render: return "render";
   }
   return "?";
+}
+
+FrameLoopSettings FrameLoopSettings::from(const Settings& settings) {
+  FrameLoopSettings out;
+  out.physicsTickSeconds = settings.physicsTickSeconds;
+  out.maxFrameSeconds = settings.maxFrameSeconds;
+  return out;
 }
 
 FrameLoop::FrameLoop(Scene& scene, FrameClock& clock, InputSource& source, FrameLoopSettings settings)

@@ -24,16 +24,24 @@
 namespace tg {
 
 class Scene;
+struct Settings;
 
 enum class FramePhase : uint8_t {
   Input, FirstFrame, Physics, Pointer, Frame, Sequences, Timers, LateFrame, Destruction, Overlay, Render
 };
 const char* framePhaseName(FramePhase p);
 
+// Physics ticks one frame runs at the most: beyond this the backlog is dropped, so a slow
+// frame cannot snowball.
+inline constexpr int kMaxPhysicsStepsPerFrame = 8;
+
 struct FrameLoopSettings {
   double physicsTickSeconds = 0.02;  // game seconds per fixed physics step
-  int maxPhysicsStepsPerFrame = 8;   // beyond this the backlog is dropped, so a slow frame cannot snowball
+  int maxPhysicsStepsPerFrame = kMaxPhysicsStepsPerFrame;
   double maxFrameSeconds = 0.1;      // a longer real frame (a stall, a breakpoint) counts as this long
+
+  // The loop as the program's settings ask for it (the tick and the longest frame).
+  static FrameLoopSettings from(const Settings& settings);
 };
 
 class FrameRenderer {

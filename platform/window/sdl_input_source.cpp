@@ -118,6 +118,16 @@ void SdlInputSource::dropPendingInput() {
   std::erase_if(pending_, [](const InputEvent& ev) { return ev.kind != InputEvent::Kind::Quit; });
 }
 
+void SdlInputSource::waitWhileHidden() {
+  while (!window_.visible() && !quitSeen_) {
+    SDL_Delay(100);
+    pump();
+    dropPendingInput();
+  }
+}
+
+void SdlInputSource::waitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+
 std::vector<InputEvent> SdlInputSource::poll(double) {
   pump();
   std::vector<InputEvent> out;

@@ -26,6 +26,11 @@ class SdlInputSource final : public InputSource {
   size_t eventsInLastPoll() const { return lastPollCount_; }
   // Drops pending pointer and key input (after a pause), keeping a quit.
   void dropPendingInput();
+  // While the window is hidden or minimised: sleeps, with an eye on the window's state, until
+  // it shows again or a quit is seen; input that arrives meanwhile is dropped.
+  void waitWhileHidden();
+  // Waits up to `milliseconds`, returning early when an event arrives (an idle frame's wait).
+  static void waitForEvent(int milliseconds);
 
   // One SDL event as raw input, if it is input we use. Public for tests.
   static bool translate(const SDL_Event& e, Vec2 drawable, Vec2 pixelsPerUnit, InputEvent& out);

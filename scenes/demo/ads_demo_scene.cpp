@@ -13,6 +13,7 @@ class AdsDemoAutoplay : public BehaviourOf<AdsDemoAutoplay> {
   void onFirstFrame() override {
     if ((panel_ = findPanel()) && panel_->servicesStarted()) panel_->toggleBanner();
   }
+  void requiredLinks(RequiredLinks& links) const override { links.foundAtStart("panel", panel_); }
   void onFrame() override {
     if (requested_ || !panel_ || !panel_->servicesStarted()) return;
     auto sdk = mediationAdSdk();

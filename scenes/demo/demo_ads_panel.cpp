@@ -11,6 +11,7 @@
 #include "services/rewarded_status.h"
 #include "platform/sys/settings.h"
 #include "scenes/ui/ui_builders.h"
+#include "scenes/ui/ui_widgets.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
 
@@ -22,14 +23,6 @@ constexpr Color kPanel{0.12f, 0.14f, 0.19f, 1};
 constexpr Color kButton{0.22f, 0.45f, 0.85f, 1};
 constexpr Color kText{1, 1, 1, 1};
 
-Label& addLabel(GameObject& o, std::string text, float size) {
-  Label& label = o.add<Label>();
-  label.setText(std::move(text));
-  label.setFontSize(size);
-  label.setColor(kText);
-  return label;
-}
-
 Label& addButton(Scene& scene, GameObject& panel, const char* name, Vec2 anchor, std::string caption,
                  std::function<void()> onClick) {
   GameObject& button = scene.create(name, &panel);
@@ -39,17 +32,14 @@ Label& addButton(Scene& scene, GameObject& panel, const char* name, Vec2 anchor,
   styleButton(button);
   GameObject& text = scene.create("Caption", &button);
   text.add<RectTransform>().stretch(6);
-  return addLabel(text, std::move(caption), 38);
+  return addLabel(text, caption, 38, kText);
 }
 
 }  // namespace
 
 void buildDemoAdsPanel(Scene& scene) {
   // Along the bottom, above where the banners appear.
-  GameObject& panel = scene.create("DemoAdsPanel");
-  panel.add<RectTransform>().at({0.5f, 0}, {0, 400}, {1040, 420});
-  panel.add<Image>().setColor(kPanel);
-  stylePanel(panel);
+  GameObject& panel = makeCard(scene, nullptr, "DemoAdsPanel", {0.5f, 0}, {0, 400}, {1040, 420}, kPanel);
   DemoAdsPanel& behaviour = panel.add<DemoAdsPanel>();
   RewardedRequester& requester = panel.add<RewardedRequester>();
   requester.pollRealSeconds = 0.25;
@@ -57,7 +47,7 @@ void buildDemoAdsPanel(Scene& scene) {
 
   GameObject& title = scene.create("Title", &panel);
   title.add<RectTransform>().at({0.5f, 1}, {0, -40}, {1000, 60});
-  addLabel(title, "Ads - sandbox networks", 42).setBold(true);
+  addLabel(title, "Ads - sandbox networks", 42, kText, true);
 
   ObjectRef self(&panel);
   auto call = [self](void (DemoAdsPanel::*action)()) {
@@ -75,7 +65,7 @@ void buildDemoAdsPanel(Scene& scene) {
 
   GameObject& status = scene.create("Status", &panel);
   status.add<RectTransform>().at({0.5f, 0}, {0, 60}, {1000, 90});
-  behaviour.status = &addLabel(status, "", 32);
+  behaviour.status = &addLabel(status, "", 32, kText);
 }
 
 void DemoAdsPanel::onFirstFrame() {

@@ -23,6 +23,9 @@ class DemoAdsPanel : public BehaviourOf<DemoAdsPanel> {
 
   void onFirstFrame() override;
   void onFrame() override;
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("status", status).fromScene("bannerCaption", bannerCaption).fromScene("requester", requester);
+  }
 
   bool servicesStarted() const { return started_; }
   // The games' interstitial point: the pacing gate, then the mediation service's cooldown.

@@ -38,6 +38,12 @@ class DemoController : public BehaviourOf<DemoController> {
 
   void onCreated() override;
   void onFrame() override;
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("ball", ball)
+        .fromScene("burstTemplate", burstTemplate)
+        .fromScene("blockTemplate", blockTemplate)
+        .fromScene("floorMaterials", floorMaterials);
+  }
 
  private:
   void placeBall();

@@ -19,6 +19,9 @@ class DemoLayout : public BehaviourOf<DemoLayout> {
 
   void onFirstFrame() override { apply(); }
   void onFrame() override { apply(); }
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("camera", camera).fromScene("topPanel", topPanel).fromScene("bottomPanel", bottomPanel);
+  }
   void remapReferences(const CopyMap& map) override {
     camera = map.remap(camera);
     topPanel = map.remap(topPanel);

@@ -4,6 +4,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
 #include "scenes/ui/ui_builders.h"
+#include "scenes/ui/ui_widgets.h"
 
 namespace tg {
 
@@ -13,6 +14,7 @@ namespace {
 class ToggleLook : public BehaviourOf<ToggleLook> {
  public:
   ObjectRef check;
+  void requiredLinks(RequiredLinks& links) const override { links.fromScene("check", check); }
   void onFrame() override {
     const Toggle* t = gameObject().get<Toggle>();
     if (GameObject* c = check.get(); c && t) c->setActive(t->isOn());
@@ -22,10 +24,8 @@ class ToggleLook : public BehaviourOf<ToggleLook> {
 }  // namespace
 
 void buildDemoPanel(Scene& scene, DemoController& controller) {
-  GameObject& panel = scene.create("Demo panel");
-  panel.add<RectTransform>().at({0.5f, 1}, {0, -190}, {1040, 340});
-  panel.add<Image>().setColor(Color{0.1f, 0.13f, 0.2f, 1});
-  stylePanel(panel);
+  GameObject& panel =
+      makeCard(scene, nullptr, "Demo panel", {0.5f, 1}, {0, -190}, {1040, 340}, Color{0.1f, 0.13f, 0.2f, 1});
 
   GameObject& title = scene.create("Title", &panel);
   title.add<RectTransform>().at({0.5f, 1}, {0, -50}, {1000, 80});

@@ -44,6 +44,9 @@ class GamePictureView : public BehaviourOf<GamePictureView> {
   void onFirstFrame() override;
   void onFrame() override;
   void remapReferences(const CopyMap& map) override;
+  void requiredLinks(RequiredLinks& links) const override {
+    links.holds("game", !game.empty()).fromScene("target", target);
+  }
 
  private:
   bool shown_ = false;

@@ -4,6 +4,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
 #include "scenes/ui/ui_builders.h"
+#include "scenes/ui/ui_widgets.h"
 
 namespace tg {
 
@@ -29,6 +30,10 @@ class LauncherLayout : public BehaviourOf<LauncherLayout> {
  public:
   ObjectRef cards[2];
   ObjectRef heading;  // title and tagline, larger in landscape
+
+  void requiredLinks(RequiredLinks& links) const override {
+    links.fromScene("cards", std::vector<ObjectRef>(std::begin(cards), std::end(cards))).fromScene("heading", heading);
+  }
 
   void onFrame() override {
     const Vec2 screen = scene().screenSize();
@@ -56,15 +61,13 @@ class LauncherLayout : public BehaviourOf<LauncherLayout> {
   int applied_ = -1;
 };
 
-GameObject& makeCard(Scene& scene, GameObject& screen, const GameCard& c) {
+GameObject& makeGameCard(Scene& scene, GameObject& screen, const GameCard& c) {
   Scene* s = &scene;
   const std::string game = c.game;
   auto open = [s, game] { s->requestLoad(game); };
 
-  GameObject& card = scene.create(std::string(c.title) + " card", &screen);
-  card.add<RectTransform>().at({0.5f, 0.5f}, c.position, kCardSize);
-  card.add<Image>().setColor(Color{0.07f, 0.09f, 0.14f, 0.55f});
-  stylePanel(card);
+  GameObject& card = makeCard(scene, &screen, std::string(c.title) + " card", {0.5f, 0.5f}, c.position, kCardSize,
+                               Color{0.07f, 0.09f, 0.14f, 0.55f});
   card.add<Button>().onClick = open;  // the whole card opens the game
 
   // The frame shows the game's colour until its picture arrives, then the picture fades in.
@@ -119,12 +122,12 @@ void buildLauncherScene(Scene& scene) {
 
   LauncherLayout& layout = screen.add<LauncherLayout>();
   layout.heading = &heading;
-  layout.cards[0] = &makeCard(scene, screen,
+  layout.cards[0] = &makeGameCard(scene, screen,
            GameCard{"tower", "Tower", "Tower",
                     "Hold a block until it lifts, drag it out and let go once it turns green. "
                     "Take turns and keep the tower standing.",
                     Color{0.72f, 0.45f, 0.22f, 1}, {0, 290}, 2.0f, {0.5f, 0.22f}});
-  layout.cards[1] = &makeCard(scene, screen,
+  layout.cards[1] = &makeGameCard(scene, screen,
            GameCard{"path", "Path", "Path",
                     "Swipe, or press the arrow keys, to slide the ball to the next wall. "
                     "Cross every colour tile to clear the level.",

@@ -49,11 +49,7 @@ class PathAutoplayer {
     gen_ = scene_.findByTag(tags::kMapGenerator)->get<mapGenerator>();
     ctl_ = scene_.findByTag(tags::kPlayerController)->get<controls>();
     gen_->useAds = false;  // nobody to watch a video, and an ad screen would take the input
-    FrameLoopSettings loopSettings;
-    if (settings) {
-      loopSettings.physicsTickSeconds = settings->physicsTickSeconds;
-      loopSettings.maxFrameSeconds = settings->maxFrameSeconds;
-    }
+    const FrameLoopSettings loopSettings = settings ? FrameLoopSettings::from(*settings) : FrameLoopSettings{};
     loop_ = std::make_unique<FrameLoop>(scene_, clock_, input_, loopSettings);
     loop_->setUseOverlay(false);
     loop_->setRenderer(&renderer_);

@@ -21,6 +21,7 @@ class PathCameraClearance : public BehaviourOf<PathCameraClearance> {
   float smallestGridPercent = 30;
 
   void onFrame() override;
+  void requiredLinks(RequiredLinks& links) const override { links.fromScene("keepClearOf", keepClearOf); }
 
  private:
   // Screen rectangles (drawable pixels, bottom-left origin) of everything to keep clear of.

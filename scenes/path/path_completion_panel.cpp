@@ -6,21 +6,16 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
 #include "scenes/ui/ui_builders.h"
+#include "scenes/ui/ui_widgets.h"
 
 namespace tg {
 
 void buildPathCompletionPanel(Scene& scene, mapGenerator& generator) {
-  GameObject& panel = scene.create("Completion panel");
-  panel.add<RectTransform>().stretch();
-  // A shade over the grid that takes hits, so nothing behind the panel reacts.
-  Image& shade = panel.add<Image>();
-  shade.setColor(Color{0.02f, 0.03f, 0.06f, 0.55f});
-  shade.setTakesHits(true);
-
-  GameObject& card = scene.create("Completion card", &panel);
-  card.add<RectTransform>().at({0.5f, 0.5f}, {0, 170}, {900, 980});
-  card.add<Image>().setColor(Color{0.98f, 0.97f, 0.94f, 1});
-  stylePanel(card);
+  // Over the grid, which takes no touches while it is up.
+  const DimmedCard screen = makeDimmedCard(scene, nullptr, "Completion panel", Color{0.02f, 0.03f, 0.06f, 0.55f},
+                                           "Completion card", {0, 170}, {900, 980}, Color{0.98f, 0.97f, 0.94f, 1});
+  GameObject& panel = *screen.shade;
+  GameObject& card = *screen.card;
 
   GameObject& title = scene.create("Title", &card);
   title.add<RectTransform>().at({0.5f, 1}, {0, -120}, {860, 130});

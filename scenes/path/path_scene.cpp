@@ -19,6 +19,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/trail_renderer.h"
+#include "path/path_escape_key.h"
 #include "path/path_tags.h"
 
 namespace tg {

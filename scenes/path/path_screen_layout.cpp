@@ -1,12 +1,9 @@
 #include "scenes/path/path_screen_layout.h"
 
 #include "platform/core/game_object.h"
-#include "platform/core/input.h"
 #include "platform/core/scene.h"
-#include "path/map_generator.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
-#include "path/path_tags.h"
 
 namespace tg {
 
@@ -25,16 +22,6 @@ void PathScreenLayout::apply() {
     if (p.fontSize > 0)
       if (Label* l = o->getInChildren<Label>()) l->setFontSize(p.fontSize);
   }
-}
-
-void PathEscapeKey::onFrame() {
-  if (!input().keyPressed(Key::Escape)) return;
-  if (GameObject* panel = skinsPanel.get(); panel && panel->activeSelf()) {
-    if (GameObject* o = scene().findByTag(tags::kMapGenerator))
-      if (mapGenerator* m = o->get<mapGenerator>()) m->ShowOrHidePanelSkins();
-    return;
-  }
-  scene().requestLoad("launcher");
 }
 
 }  // namespace tg

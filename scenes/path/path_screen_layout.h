@@ -25,17 +25,15 @@ class PathScreenLayout : public BehaviourOf<PathScreenLayout> {
 
   void onFirstFrame() override { apply(); }
   void onFrame() override { apply(); }
+  void requiredLinks(RequiredLinks& links) const override {
+    std::vector<ObjectRef> objects;
+    for (const Entry& e : entries) objects.push_back(e.object);
+    links.fromScene("entries", objects);
+  }
 
  private:
   void apply();
   int shape_ = -1;  // 0 tall, 1 wide; -1 before the first arrangement
-};
-
-// Esc closes the skins panel when it is open, else goes back to the launcher.
-class PathEscapeKey : public BehaviourOf<PathEscapeKey> {
- public:
-  ObjectRef skinsPanel;
-  void onFrame() override;
 };
 
 }  // namespace tg

@@ -17,6 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
 #include "scenes/ui/ui_builders.h"
+#include "scenes/ui/ui_widgets.h"
 #include "path/path_levels.h"
 
 namespace tg {
@@ -74,16 +75,10 @@ void PathPointsFlash::onFrame() {
 }
 
 void buildPathSkinsPanel(Scene& scene, mapGenerator& generator, const std::vector<MaterialPtr>& specialSkins) {
-  GameObject& panel = scene.create("Skins panel");
-  panel.add<RectTransform>().stretch();
-  Image& shade = panel.add<Image>();
-  shade.setColor(Color{0.02f, 0.03f, 0.06f, 0.6f});
-  shade.setTakesHits(true);
-
-  GameObject& card = scene.create("Skins card", &panel);
-  card.add<RectTransform>().at({0.5f, 0.5f}, {0, 60}, {1000, 1400});
-  card.add<Image>().setColor(Color{0.98f, 0.97f, 0.94f, 1});
-  stylePanel(card);
+  const DimmedCard screen = makeDimmedCard(scene, nullptr, "Skins panel", Color{0.02f, 0.03f, 0.06f, 0.6f},
+                                           "Skins card", {0, 60}, {1000, 1400}, Color{0.98f, 0.97f, 0.94f, 1});
+  GameObject& panel = *screen.shade;
+  GameObject& card = *screen.card;
 
   GameObject& title = scene.create("Title", &card);
   title.add<RectTransform>().at({0.5f, 1}, {0, -95}, {900, 110});

@@ -23,9 +23,10 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
   GameObject& panel = makePanel(scene, &root, "panelJuego", Color{0, 0, 0, 0});
   ui.panelJuego = ObjectRef(&panel);
 
-  GameObject& options = makeButtonAt(scene, panel, "", {0, 1}, {105, -85}, {150, 130}, Style::quiet, 40, pauseIcon());
+  const BoundButtons<interfaceController> button{scene, root};
+  GameObject& options = button(panel, "", {0, 1}, {105, -85}, {150, 130}, Style::quiet,
+                               [](interfaceController& c) { c.ShowPanelOptions(); }, 40, pauseIcon());
   options.setName("Options");
-  bindClick<interfaceController>(options, root, [](interfaceController& c) { c.ShowPanelOptions(); });
 
   GameObject& floors = makeText(scene, panel, "FLOORS: 0", {0.5f, 1}, {-40, -70}, {560, 90}, 58, Style::text, true);
   floors.setName("Floors reached");
@@ -62,12 +63,13 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
   zoom.get<Image>()->setTakesHits(true);
   zoom.setTag(tags::kAvoidTouchscreen);
   if (settings.camera) {
-    GameObject& in = makeButtonAt(scene, zoom, "+", {0.5f, 1}, {0, -68}, {140, 135}, Style::quiet, 80);
-    in.setName("Zoom in");
-    bindClick<camController>(in, *settings.camera, [](camController& rig) { rig.Zoom(-kZoomStepDegrees); });
-    GameObject& out = makeButtonAt(scene, zoom, "-", {0.5f, 0}, {0, 68}, {140, 135}, Style::quiet, 80);
-    out.setName("Zoom out");
-    bindClick<camController>(out, *settings.camera, [](camController& rig) { rig.Zoom(kZoomStepDegrees); });
+    const BoundButtons<camController> zoomButton{scene, *settings.camera, 80};
+    zoomButton(zoom, "+", {0.5f, 1}, {0, -68}, {140, 135}, Style::quiet,
+               [](camController& rig) { rig.Zoom(-kZoomStepDegrees); })
+        .setName("Zoom in");
+    zoomButton(zoom, "-", {0.5f, 0}, {0, 68}, {140, 135}, Style::quiet,
+               [](camController& rig) { rig.Zoom(kZoomStepDegrees); })
+        .setName("Zoom out");
   }
 
   GameObject& info = makeText(scene, panel, "", {0.5f, 0}, {0, 230}, {1060, 60}, 28, Style::soft);

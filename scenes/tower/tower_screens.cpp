@@ -1,7 +1,6 @@
 #include "scenes/tower/tower_screens.h"
 
 #include "tower/interface_controller.h"
-#include "scenes/ui/ui_builders.h"
 #include "services/show_text_for_seconds.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
@@ -17,8 +16,7 @@ namespace {
 
 // The coin balance, on every screen, with the "+2" flash just below it.
 void buildCoinBalance(Scene& scene, GameObject& root, interfaceController& ui) {
-  GameObject& box = makeBox(scene, root, "Coin balance", {1, 1}, {-200, -85}, {340, 120}, Style::card);
-  stylePanel(box);
+  GameObject& box = makeCard(scene, &root, "Coin balance", {1, 1}, {-200, -85}, {340, 120}, Style::card);
   makeBox(scene, box, "Coin", {0, 0.5f}, {65, 0}, {90, 90}, Color{1, 1, 1, 1}, coinIcon());
   GameObject& coins = makeText(scene, box, "0", {0, 0.5f}, {215, 0}, {200, 100}, 60, Style::gold, true);
   coins.get<Label>()->setAlignment(TextAlign::Left);

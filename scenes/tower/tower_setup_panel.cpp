@@ -15,14 +15,7 @@ namespace tg::tower_screens {
 
 namespace {
 
-using Op = std::function<void(interfaceController&)>;
-
-GameObject& button(Scene& scene, GameObject& parent, GameObject& root, const std::string& caption, Vec2 anchor,
-                   Vec2 at, Vec2 size, Color colour, Op op, float font = 52, Picture icon = nullptr) {
-  GameObject& b = makeButtonAt(scene, parent, caption, anchor, at, size, colour, font, std::move(icon));
-  bindClick<interfaceController>(b, root, std::move(op));
-  return b;
-}
+using Buttons = BoundButtons<interfaceController>;
 
 GameObject& rowCaption(Scene& scene, GameObject& card, const std::string& text, float y) {
   GameObject& l = makeText(scene, card, text, {0.5f, 0.5f}, {-300, y}, {340, 100}, 54, Style::text, true);
@@ -31,13 +24,13 @@ GameObject& rowCaption(Scene& scene, GameObject& card, const std::string& text, 
 }
 
 // "-  value  +" at the row's height; returns the value label.
-Label& stepper(Scene& scene, GameObject& card, GameObject& root, const std::string& name, float y,
+Label& stepper(const Buttons& button, GameObject& card, const std::string& name, float y,
                void (interfaceController::*op)(int32_t)) {
-  button(scene, card, root, "-", {0.5f, 0.5f}, {40, y}, {130, 115}, Style::action, [op](interfaceController& c) { (c.*op)(-1); }, 70)
+  button(card, "-", {0.5f, 0.5f}, {40, y}, {130, 115}, Style::action, [op](interfaceController& c) { (c.*op)(-1); }, 70)
       .setName(name + " minus");
-  GameObject& value = makeText(scene, card, "", {0.5f, 0.5f}, {195, y}, {160, 110}, 66, Style::text, true);
+  GameObject& value = makeText(button.scene, card, "", {0.5f, 0.5f}, {195, y}, {160, 110}, 66, Style::text, true);
   value.setName(name + " value");
-  button(scene, card, root, "+", {0.5f, 0.5f}, {350, y}, {130, 115}, Style::action, [op](interfaceController& c) { (c.*op)(1); }, 70)
+  button(card, "+", {0.5f, 0.5f}, {350, y}, {130, 115}, Style::action, [op](interfaceController& c) { (c.*op)(1); }, 70)
       .setName(name + " plus");
   return *value.get<Label>();
 }
@@ -45,26 +38,26 @@ Label& stepper(Scene& scene, GameObject& card, GameObject& root, const std::stri
 }  // namespace
 
 void buildSetupPanel(Scene& scene, GameObject& root, interfaceController& ui, const TowerScreensSettings&) {
+  const Buttons button{scene, root};
   GameObject& panel = makePanel(scene, &root, "panelConfig", Color{0, 0, 0, 0});
   ui.panelConfig = ObjectRef(&panel);
 
-  button(scene, panel, root, "Back", {0, 1}, {120, -85}, {200, 120}, Style::quiet,
+  button(panel, "Back", {0, 1}, {120, -85}, {200, 120}, Style::quiet,
          [](interfaceController& c) { c.LeaveToLauncher(); }, 50);
-  GameObject& reward = button(scene, panel, root, "+75", {0, 1}, {140, -230}, {240, 110}, Style::video,
+  GameObject& reward = button(panel, "+75", {0, 1}, {140, -230}, {240, 110}, Style::video,
                               [](interfaceController& c) { c.RequestRewarded(1); }, 50);
   reward.setName("Free coins");
   makeBox(scene, reward, "Film", {0, 0.5f}, {45, 0}, {60, 60}, Color{1, 1, 1, 1}, filmIcon());
   reward.findChild("+75 text")->get<RectTransform>()->anchoredPosition = {35, 0};
   ui.panelRewardCoins = reward.get<Button>();
 
-  GameObject& card = makeBox(scene, panel, "Setup card", {0.5f, 0}, {0, 625}, {1020, 1190}, Style::card);
-  stylePanel(card);  // rounded and shadowed like every other card and control
+  GameObject& card = makeCard(scene, &panel, "Setup card", {0.5f, 0}, {0, 625}, {1020, 1190}, Style::card);
 
   // Mode.
   rowCaption(scene, card, "Mode", 500);
-  GameObject& boom = button(scene, card, root, "Boom", {0.5f, 0.5f}, {80, 500}, {250, 115}, Style::chosen,
+  GameObject& boom = button(card, "Boom", {0.5f, 0.5f}, {80, 500}, {250, 115}, Style::chosen,
                             [](interfaceController& c) { c.setMode(int32_t(gameMode::Boom)); });
-  GameObject& classic = button(scene, card, root, "Classic", {0.5f, 0.5f}, {345, 500}, {250, 115}, Style::unchosen,
+  GameObject& classic = button(card, "Classic", {0.5f, 0.5f}, {345, 500}, {250, 115}, Style::unchosen,
                                [](interfaceController& c) { c.setMode(int32_t(gameMode::Classic)); });
   ChoiceHighlight& modes = card.add<ChoiceHighlight>();
   modes.options = {{ObjectRef(&boom), int(gameMode::Boom)}, {ObjectRef(&classic), int(gameMode::Classic)}};
@@ -73,9 +66,9 @@ void buildSetupPanel(Scene& scene, GameObject& root, interfaceController& ui, co
   modes.other = Style::unchosen;
 
   rowCaption(scene, card, "Floors", 360);
-  ui.floorsLbl = &stepper(scene, card, root, "Floors", 360, &interfaceController::setFloors);
+  ui.floorsLbl = &stepper(button, card, "Floors", 360, &interfaceController::setFloors);
   rowCaption(scene, card, "Players", 220);
-  ui.configPlayers = &stepper(scene, card, root, "Players", 220, &interfaceController::setPlayer);
+  ui.configPlayers = &stepper(button, card, "Players", 220, &interfaceController::setPlayer);
 
   GameObject& alone = scene.create("playAlonePanel", &card);
   alone.add<RectTransform>().at({0.5f, 0.5f}, {0, 95}, {900, 110});
@@ -93,10 +86,10 @@ void buildSetupPanel(Scene& scene, GameObject& root, interfaceController& ui, co
   number.setName("Design number");
   number.get<Label>()->setAlignment(TextAlign::Left);
   ui.designIndexLbl = number.get<Label>();
-  button(scene, card, root, "<", {0.5f, 0.5f}, {-290, -175}, {140, 190}, Style::action,
+  button(card, "<", {0.5f, 0.5f}, {-290, -175}, {140, 190}, Style::action,
          [](interfaceController& c) { c.setDesign(-1); }, 80)
       .setName("Design previous");
-  button(scene, card, root, ">", {0.5f, 0.5f}, {290, -175}, {140, 190}, Style::action,
+  button(card, ">", {0.5f, 0.5f}, {290, -175}, {140, 190}, Style::action,
          [](interfaceController& c) { c.setDesign(1); }, 80)
       .setName("Design next");
   GameObject& preview = makeBox(scene, card, "Design preview", {0.5f, 0.5f}, {0, -175}, {240, 240}, Color{1, 1, 1, 1});
@@ -106,12 +99,12 @@ void buildSetupPanel(Scene& scene, GameObject& root, interfaceController& ui, co
   makeBox(scene, lock, "Lock", {0.5f, 0.5f}, {0, 0}, {130, 130}, Color{1, 1, 1, 0.95f}, lockIcon());
   ui.locked = ObjectRef(&lock);
 
-  GameObject& start = button(scene, card, root, "START", {0.5f, 0.5f}, {0, -480}, {620, 140}, Style::go,
+  GameObject& start = button(card, "START", {0.5f, 0.5f}, {0, -480}, {620, 140}, Style::go,
                              [](interfaceController& c) { c.StartGame(false); }, 66);
   start.setName("Start");
   ui.startGameButton = start.get<Button>();
   // The offer sits over the start button: a design not owned cannot be started anyway.
-  GameObject& buy = button(scene, card, root, "Buy for 500", {0.5f, 0.5f}, {0, -335}, {560, 110}, Style::video,
+  GameObject& buy = button(card, "Buy for 500", {0.5f, 0.5f}, {0, -335}, {560, 110}, Style::video,
                            [](interfaceController& c) { c.BuyDesign(); }, 50);
   buy.setName("panelBuyDesign");
   makeBox(scene, buy, "Coin", {0, 0.5f}, {55, 0}, {70, 70}, Color{1, 1, 1, 1}, coinIcon());

@@ -6,6 +6,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
 #include "scenes/ui/ui_builders.h"
+#include "scenes/ui/ui_widgets.h"
 #include "platform/video/video_library.h"
 #include "platform/video/video_player.h"
 
@@ -31,10 +32,7 @@ constexpr Entry kEntries[] = {
 }  // namespace
 
 GameObject& buildCarouselPanel(Scene& scene, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-  GameObject& panel = scene.create("Carousel", &parent);
-  panel.add<RectTransform>().at(anchor, position, size);
-  panel.add<Image>().setColor(kCard);
-  stylePanel(panel);
+  GameObject& panel = makeCard(scene, &parent, "Carousel", anchor, position, size, kCard);
   selfAdsCarroussel& carousel = panel.add<selfAdsCarroussel>();
   const Ref<selfAdsCarroussel> self(&carousel);
   panel.add<Button>().onClick = [self] {

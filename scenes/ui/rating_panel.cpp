@@ -4,6 +4,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
 #include "scenes/ui/ui_builders.h"
+#include "scenes/ui/ui_widgets.h"
 
 namespace tg {
 
@@ -18,21 +19,13 @@ constexpr Color kQuiet{0.55f, 0.57f, 0.62f, 1};
 }  // namespace
 
 GameObject& buildRatingPanel(Scene& scene, GameObject* parent, const RatingPanelSettings& settings) {
-  GameObject& panel = scene.create("RatingPanel", parent);
-  panel.add<RectTransform>().stretch();
-  // The shade takes hits, so nothing behind the card reacts while it is up.
-  Image& shade = panel.add<Image>();
-  shade.setColor(kShade);
-  shade.setTakesHits(true);
+  const DimmedCard screen = makeDimmedCard(scene, parent, "RatingPanel", kShade, "Card", {0, 0}, {920, 620}, kCard);
+  GameObject& panel = *screen.shade;
+  GameObject& card = *screen.card;
   rateUs& rating = panel.add<rateUs>();
   rating.PackageName = settings.packageName;
   rating.minValueRating = settings.minValueRating;
   rating.HoursWaitingForRate = settings.hoursWaitingForRate;
-
-  GameObject& card = scene.create("Card", &panel);
-  card.add<RectTransform>().at({0.5f, 0.5f}, {0, 0}, {920, 620});
-  card.add<Image>().setColor(kCard);
-  stylePanel(card);
   GameObject& title = scene.create("Title", &card);
   title.add<RectTransform>().at({0.5f, 1}, {0, -90}, {860, 90});
   makeLabel(scene, title, "Enjoying the game?", 60, kInk, true);

@@ -9,15 +9,20 @@
 
 namespace tg {
 
-GameObject& makeLabel(Scene& scene, GameObject& parent, const std::string& text, float size, Color colour, bool bold,
-                      float insetPixels) {
-  GameObject& o = scene.create(text + " text", &parent);
-  o.add<RectTransform>().stretch(insetPixels);
+Label& addLabel(GameObject& o, const std::string& text, float size, Color colour, bool bold) {
   Label& l = o.add<Label>();
   l.setText(text);
   l.setFontSize(size);
   l.setColor(colour);
   l.setBold(bold);
+  return l;
+}
+
+GameObject& makeLabel(Scene& scene, GameObject& parent, const std::string& text, float size, Color colour, bool bold,
+                      float insetPixels) {
+  GameObject& o = scene.create(text + " text", &parent);
+  o.add<RectTransform>().stretch(insetPixels);
+  addLabel(o, text, size, colour, bold);
   return o;
 }
 
@@ -45,15 +50,6 @@ GameObject& makeButton(Scene& scene, GameObject& parent, const std::string& text
   o.add<Button>().onClick = std::move(onClick);
   styleButton(o);
   makeLabel(scene, o, text, 44, Color{1, 1, 1, 1}, true);
-  return o;
-}
-
-GameObject& makePanel(Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                      Color colour) {
-  GameObject& o = scene.create(name, parent);
-  o.add<RectTransform>().at(anchor, position, size);
-  o.add<Image>().setColor(colour);
-  stylePanel(o);
   return o;
 }
 

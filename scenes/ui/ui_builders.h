@@ -14,6 +14,10 @@ inline constexpr float kButtonGloss = 0.22f;
 inline constexpr float kPanelCornerRadius = 34;
 inline constexpr float kPanelShadowDepth = 14;
 
+class Label;
+
+// Gives `o` its label: the text at `size` reference pixels in `colour`.
+Label& addLabel(GameObject& o, const std::string& text, float size, Color colour, bool bold = false);
 // A label filling its parent, `insetPixels` (reference pixels) in from its edges.
 GameObject& makeLabel(Scene& scene, GameObject& parent, const std::string& text, float size, Color colour,
                       bool bold = false, float insetPixels = 8);
@@ -21,12 +25,8 @@ GameObject& makeLabel(Scene& scene, GameObject& parent, const std::string& text,
 // the parent's centre, in the shared button look.
 GameObject& makeButton(Scene& scene, GameObject& parent, const std::string& text, Vec2 position, Vec2 size,
                        Color colour, std::function<void()> onClick = {});
-// An opaque rounded panel with a soft shadow, `size` reference pixels at `position` from
-// `anchor` of the parent (the screen when null). A colour's alpha below 1 is raised to opaque:
-// moving scenery behind a panel must not show through its text.
-GameObject& makePanel(Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                      Color colour);
-// Gives an object's Image the shared button or panel look.
+// Gives an object's Image the shared button or panel look. A panel's colour is made opaque
+// (its alpha raised to 1): moving scenery behind a panel must not show through its text.
 void styleButton(GameObject& button);
 void stylePanel(GameObject& panel);
 // A press on the button while it does not accept input plays the "denied" sound, only while

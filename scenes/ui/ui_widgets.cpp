@@ -42,15 +42,28 @@ GameObject& makePanel(Scene& scene, GameObject* parent, const std::string& name,
   return o;
 }
 
+GameObject& makeCard(Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                     Color colour) {
+  GameObject& o = scene.create(name, parent);
+  o.add<RectTransform>().at(anchor, position, size);
+  o.add<Image>().setColor(colour);
+  stylePanel(o);
+  return o;
+}
+
+DimmedCard makeDimmedCard(Scene& scene, GameObject* parent, const std::string& name, Color shade,
+                          const std::string& cardName, Vec2 cardPosition, Vec2 cardSize, Color cardColour) {
+  GameObject& panel = makePanel(scene, parent, name, shade);
+  panel.get<Image>()->setTakesHits(true);
+  GameObject& card = makeCard(scene, &panel, cardName, {0.5f, 0.5f}, cardPosition, cardSize, cardColour);
+  return {&panel, &card};
+}
+
 GameObject& makeText(Scene& scene, GameObject& parent, const std::string& text, Vec2 anchor, Vec2 position, Vec2 size,
                      float fontSize, Color colour, bool bold) {
   GameObject& o = scene.create(text + " label", &parent);
   o.add<RectTransform>().at(anchor, position, size);
-  Label& l = o.add<Label>();
-  l.setText(text);
-  l.setFontSize(fontSize);
-  l.setColor(colour);
-  l.setBold(bold);
+  addLabel(o, text, fontSize, colour, bold);
   return o;
 }
 

@@ -57,19 +57,61 @@ class ChoiceHighlight : public BehaviourOf<ChoiceHighlight> {
 
   void onFirstFrame() override { onLateFrame(); }
   void onLateFrame() override;
+  void requiredLinks(RequiredLinks& links) const override {
+    std::vector<ObjectRef> buttons;
+    for (const Option& o : options) buttons.push_back(o.button);
+    links.fromScene("options", buttons).holds("current", bool(current));
+  }
 };
 
 // A rectangle of colour (optionally a picture) at `position` from `anchor` of the parent.
 GameObject& makeBox(Scene& scene, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
                     Color colour, Picture picture = nullptr);
-// A panel filling its parent (the whole screen when `parent` is null).
+// A panel filling its parent (the whole screen when `parent` is null), square and as
+// transparent as its colour.
 GameObject& makePanel(Scene& scene, GameObject* parent, const std::string& name, Color colour);
+// A card in the shared panel look (ui_builders.h: rounded, shadowed, opaque whatever the
+// colour's alpha), `size` at `position` from `anchor` of the parent (the screen when null).
+GameObject& makeCard(Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                     Color colour);
+// A card over a dimmed screen: a shade filling the parent (the whole screen when null),
+// named `name`, that takes every touch so nothing behind it reacts while it is up, and the
+// card centred on it, offset by `cardPosition`.
+struct DimmedCard {
+  GameObject* shade = nullptr;
+  GameObject* card = nullptr;
+};
+DimmedCard makeDimmedCard(Scene& scene, GameObject* parent, const std::string& name, Color shade,
+                          const std::string& cardName, Vec2 cardPosition, Vec2 cardSize, Color cardColour);
 // A label in its own box.
 GameObject& makeText(Scene& scene, GameObject& parent, const std::string& text, Vec2 anchor, Vec2 position, Vec2 size,
                      float fontSize, Color colour, bool bold = false);
 // A button with a caption (empty for none) and optionally a picture, at an anchor.
 GameObject& makeButtonAt(Scene& scene, GameObject& parent, const std::string& caption, Vec2 anchor, Vec2 position,
                          Vec2 size, Color colour, float fontSize = 52, Picture picture = nullptr);
+
+// The buttons of a screen whose presses call operations of the behaviour T on one object
+// (the screen's controller): each is made as makeButtonAt makes it and bound with
+// bindClick, its caption `fontSize` big unless the call gives a size of its own.
+template <class T>
+struct BoundButtons {
+  Scene& scene;
+  GameObject& target;
+  float fontSize = 52;
+
+  GameObject& operator()(GameObject& parent, const std::string& caption, Vec2 anchor, Vec2 position, Vec2 size,
+                         Color colour, std::function<void(T&)> op) const {
+    return (*this)(parent, caption, anchor, position, size, colour, std::move(op), fontSize);
+  }
+  GameObject& operator()(GameObject& parent, const std::string& caption, Vec2 anchor, Vec2 position, Vec2 size,
+                         Color colour, std::function<void(T&)> op, float captionSize, Picture picture = nullptr) const {
+    GameObject& button = makeButtonAt(scene, parent, caption, anchor, position, size, colour, captionSize,
+                                      std::move(picture));
+    bindClick<T>(button, target, std::move(op));
+    return button;
+  }
+};
+
 // An on/off switch: a box with a check mark and a caption to its right.
 GameObject& makeToggle(Scene& scene, GameObject& parent, const std::string& caption, Vec2 anchor, Vec2 position,
                        Vec2 size, Color colour, float fontSize = 48);

@@ -10,6 +10,7 @@
 #include "platform/core/frame_clock.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/overlay.h"
+#include "platform/core/running_scene.h"
 #include "tests/reliability/monkey_input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -62,24 +63,23 @@ MonkeyReport runMonkey(const MonkeyRunSettings& run, Settings& settings, const s
 
   SceneRegistry registry;
   registerAllScenes(registry);
-  SceneSettings sceneSettings{run.home, run.screenWidthPixels, run.screenHeightPixels};
   const Vec2 screen{float(run.screenWidthPixels), float(run.screenHeightPixels)};
-  std::unique_ptr<Scene> scene = registry.load(run.home, sceneSettings);
-  if (!scene) {
-    report.failure = "no scene named " + run.home;
-    return report;
-  }
-  report.scenesSeen.push_back(run.home);
-
   ManualFrameClock clock(1.0 / 60.0);
   MonkeySettings monkeySettings;
   monkeySettings.screenPixels = screen;
   MonkeyInput monkey(draws.next(), monkeySettings);
+  HeadlessRenderer renderer;
+  RunningScene running(registry, clock, monkey, FrameLoopSettings::from(settings), &renderer);
+  if (!running.load(run.home, run.screenWidthPixels, run.screenHeightPixels)) {
+    report.failure = "no scene named " + run.home;
+    return report;
+  }
+  report.scenesSeen.push_back(run.home);
   std::vector<std::string> seen;
   monkey.targets = [&] {
     std::vector<MonkeyTarget> found;
     // While an ad screen holds the input, only its controls can be reached.
-    if (!overlayCapturesInput()) addTargets(*scene, screen, found);
+    if (!overlayCapturesInput()) addTargets(running.scene(), screen, found);
     addTargets(overlayScene(), screen, found);
     for (const MonkeyTarget& t : found)
       if (std::find(seen.begin(), seen.end(), t.name) == seen.end()) seen.push_back(t.name);
@@ -87,23 +87,20 @@ MonkeyReport runMonkey(const MonkeyRunSettings& run, Settings& settings, const s
   };
   monkey.pickPoints = [&] {
     std::vector<Vec2> points;
-    const Camera* camera = Camera::main(*scene);
+    const Camera* camera = Camera::main(running.scene());
     if (!camera || overlayCapturesInput()) return points;
-    for (GameObject* o : scene->objects()) {
+    for (GameObject* o : running.scene().objects()) {
       if (!o->activeInHierarchy() || !o->get<Collider>() || !o->get<RigidBody>()) continue;
       const Vec3 s = camera->worldToScreen(o->transform().position(), screen);
       if (s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= screen.x && s.y <= screen.y) points.push_back({s.x, s.y});
     }
     return points;
   };
-  HeadlessRenderer renderer;
-  FrameLoopSettings loopSettings{settings.physicsTickSeconds, 8, settings.maxFrameSeconds};
-  auto loop = std::make_unique<FrameLoop>(*scene, clock, monkey, loopSettings);
-  loop->setRenderer(&renderer);
 
   for (long long frame = 0; frame < run.frames; ++frame) {
     const auto started = std::chrono::steady_clock::now();
-    loop->runFrame();
+    running.runFrame();
+    Scene& scene = running.scene();
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     report.slowestFrameSeconds = std::max(report.slowestFrameSeconds, took);
     report.frames = frame + 1;
@@ -113,32 +110,27 @@ MonkeyReport runMonkey(const MonkeyRunSettings& run, Settings& settings, const s
       ++report.framesWithBanner;
     }
     if (took > run.longestFrameSeconds) {
-      report.failure = "frame " + std::to_string(frame) + " in " + scene->name() + " took " +
+      report.failure = "frame " + std::to_string(frame) + " in " + scene.name() + " took " +
                        std::to_string(took) + " s";
       break;
     }
     for (const FrameCheck& check : checks) {
-      std::string broken = check(*scene);
+      std::string broken = check(scene);
       if (!broken.empty()) {
-        report.failure = "frame " + std::to_string(frame) + " in " + scene->name() + ": " + broken;
+        report.failure = "frame " + std::to_string(frame) + " in " + scene.name() + ": " + broken;
         break;
       }
     }
     if (!report.failure.empty()) break;
 
-    std::string next = scene->requestedLoad();
+    std::string next = scene.requestedLoad();
     if (next.empty()) continue;
     if (std::find(run.stays.begin(), run.stays.end(), next) == run.stays.end()) next = run.home;
-    sceneSettings.name = next;
-    std::unique_ptr<Scene> replacement = registry.load(next, sceneSettings);
-    if (!replacement) {
+    scene.requestLoad(next);
+    if (running.switchIfAsked(run.screenWidthPixels, run.screenHeightPixels) != SceneSwitch::Switched) {
       report.failure = "a screen asked for '" + next + "', which does not exist";
       break;
     }
-    loop.reset();
-    scene = std::move(replacement);
-    loop = std::make_unique<FrameLoop>(*scene, clock, monkey, loopSettings);
-    loop->setRenderer(&renderer);
     ++report.scenesLoaded;
     if (std::find(report.scenesSeen.begin(), report.scenesSeen.end(), next) == report.scenesSeen.end()) {
       report.scenesSeen.push_back(next);
@@ -149,8 +141,7 @@ MonkeyReport runMonkey(const MonkeyRunSettings& run, Settings& settings, const s
     if (std::find(report.controlsClicked.begin(), report.controlsClicked.end(), name) == report.controlsClicked.end())
       report.controlsNeverClicked.push_back(name);
   report.gestures = monkey.gestures();
-  loop.reset();
-  scene.reset();
+  running.stop();
   // The networks' threads write preferences: they end before the platform doubles go.
   uninstallAdNetworks();
   resetOverlayScene();

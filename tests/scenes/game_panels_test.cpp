@@ -5,11 +5,8 @@
 
 #include <chrono>
 
-#include "scenes/all_scenes.h"
-#include "platform/core/frame_loop.h"
-#include "platform/core/scripted_input.h"
 #include "services/preference_keys.h"
-#include "tests/support/test_platform.h"
+#include "tests/scenes/shipped_scene.h"
 #include "platform/sys/date_text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
@@ -17,24 +14,13 @@
 namespace tg {
 namespace {
 
-struct GameRun {
+struct GameRun : ShippedScene {
   explicit GameRun(const std::string& game, bool ratingDue) {
     if (ratingDue)
       platform.store().setString(keys::kInstallDate, formatDateText(platform.clock().now() - std::chrono::hours(30)));
-    registerAllScenes(registry);
-    scene = registry.load(game, SceneSettings{});
-    loop = std::make_unique<FrameLoop>(*scene, clock, script);
-    loop->setUseOverlay(false);
+    load(game);
     loop->runFrames(2);
   }
-  GameObject* find(const std::string& name) const { return scene->findByName(name); }
-
-  ScopedTestPlatform platform;
-  SceneRegistry registry;
-  std::unique_ptr<Scene> scene;
-  ManualFrameClock clock{1.0 / 60};
-  ScriptedInput script;
-  std::unique_ptr<FrameLoop> loop;
 };
 
 struct Placement {

@@ -6,24 +6,16 @@
 #include <set>
 #include <thread>
 
-#include "scenes/all_scenes.h"
-#include "platform/core/frame_loop.h"
-#include "platform/core/scripted_input.h"
 #include "scenes/launcher/game_pictures.h"
-#include "tests/support/test_platform.h"
+#include "tests/scenes/shipped_scene.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
 
 namespace tg {
 namespace {
 
-struct LauncherRun {
-  explicit LauncherRun(const std::string& sceneName = "launcher") {
-    registerAllScenes(registry);
-    scene = registry.load(sceneName, SceneSettings{});
-    loop = std::make_unique<FrameLoop>(*scene, clock, script);
-    loop->setUseOverlay(false);
-  }
+struct LauncherRun : ShippedScene {
+  explicit LauncherRun(const std::string& sceneName = "launcher") { load(sceneName); }
   // Taps the centre of the object named `name` and returns the scene the screen then asks for.
   std::string tapAndFollow(const std::string& name) {
     GameObject* button = scene->findByName(name);
@@ -34,13 +26,6 @@ struct LauncherRun {
     for (int i = 0; i < 30 && scene->requestedLoad().empty(); ++i) loop->runFrame();
     return scene->requestedLoad();
   }
-
-  ScopedTestPlatform platform;
-  SceneRegistry registry;
-  std::unique_ptr<Scene> scene;
-  ManualFrameClock clock{1.0 / 60};
-  ScriptedInput script;
-  std::unique_ptr<FrameLoop> loop;
 };
 
 TEST(Launcher, EachControlOpensItsGame) {
