@@ -166,7 +166,6 @@ class gameController : public BehaviourOf<gameController> {
   Sequence TurnCPU(uint64_t serial);
   void placeRestingCamera();
   GameObject* placeBlock(int floor, int place, int floorOrientation);
-  void addCoins(int32_t amount);
 
   Ref<AudioSource> effects_;
   uint64_t matchSerial_ = 0;

@@ -5,21 +5,15 @@
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
 #include "tower/interface_controller.h"
-#include "services/preference_keys.h"
-#include "services/saturating_add.h"
+#include "services/wallet.h"
 #include "services/show_text_for_seconds.h"
-#include "platform/store/preference_store.h"
 #include "tower/game_config.h"
 
 namespace tg {
 
-void gameController::addCoins(int32_t amount) {
-  prefs().setInt(keys::kCoins, saturatingAdd(prefs().getInt(keys::kCoins), amount));
-}
-
 void gameController::TurnFinished(bool ignorePoints) {
   if (!ignorePoints) {
-    addCoins(kCoinsPerTurn);
+    Wallet::coins(prefs()).add(kCoinsPerTurn);
     if (interfaceController* ui = UI.get())
       if (showTextForSeconds* flash = ui->addCoin.get()) flash->ShowIt("+2", 2, 4, 2);
   }

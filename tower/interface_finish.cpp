@@ -7,8 +7,7 @@
 #include "tower/game_controller.h"
 #include "tower/interface_controller.h"
 #include "services/mediation_ads.h"
-#include "services/preference_keys.h"
-#include "platform/store/preference_store.h"
+#include "services/wallet.h"
 #include "platform/ui/ui_elements.h"
 #include "tower/game_config.h"
 
@@ -38,7 +37,7 @@ Sequence interfaceController::coinsCount(int32_t floors, int32_t floorValue) {
   co_await WaitGameSeconds{kCountStartGameSeconds};
   for (int32_t x = 0; x < floors; ++x) {
     if (gameController* g = gc.get()) g->audioCoinCount();
-    prefs().setInt(keys::kCoins, prefs().getInt(keys::kCoins) + floorValue);
+    Wallet::coins(prefs()).add(floorValue);
     co_await WaitGameSeconds{kCountStepGameSeconds};
   }
 }
