@@ -6,6 +6,11 @@
 // (`interfaceController`, tag "interfaceController") is optional: without one, as in the
 // headless rules tests, every screen call is skipped.
 //
+// The rules themselves are plain models in tower/rules/ (seats and turns, layout and pull
+// limit, the bomb, the computer's floor rule, the match's end, the coins); this behaviour
+// keeps the match's state in the fields the scene and the screens know, hands it to them
+// and acts on the scene. Coins go through the wallet (services/wallet.h).
+//
 // The operations are split by behaviour over game_*.cpp files; the touch gestures live in
 // touch_gestures.cpp.
 #include <cstdint>
@@ -25,18 +30,13 @@ class blockController;
 class camController;
 class interfaceController;
 class turnController;
+struct BlockSpot;
 
 class gameController : public BehaviourOf<gameController> {
  public:
-  // Fixed values of the rules.
-  static constexpr int32_t kCoinsPerTurn = 2;
-  static constexpr int32_t kDefaultFloors = 12;          // a tower asked for with no floors
-  static constexpr float kLockedFloorsBelowTop = 1.5f;  // in floor heights
-  static constexpr float kBombWarningRealSeconds = 3;   // times gameSpeed in game seconds
-  static constexpr float kBombUpwardLift = 3;           // world units below the centre
+  // The computer's turn: its draws for a block it may take, and its wait before them.
   static constexpr int32_t kCpuAttempts = 1500;
   static constexpr double kCpuWaitGameSeconds = 1.5;
-  static Vec3 bombCentre() { return {0, 5, 0}; }
   // Where the camera rests while no match runs, and how it looks.
   static Vec3 restingCameraPosition() { return {-13, 0, -13}; }
   static Vec3 restingCameraEulerDegrees() { return {15, 45, 0}; }
@@ -117,11 +117,13 @@ class gameController : public BehaviourOf<gameController> {
   void AbandonMatch();
 
   // --- turns, coins, the bomb and the end (game_turns.cpp, game_match_end.cpp) ---
-  // A block was pulled free: pays 2 coins unless ignorePoints, passes the turn, starts
-  // the computer's turn when seat 2 is the computer's.
+  // A block was pulled free: pays the turn's coins unless ignorePoints, passes the turn,
+  // starts the computer's turn when the next seat is the computer's.
   void TurnFinished(bool ignorePoints);
   void GameOver();
   void CheckGameFinished();
+  // Whether the seat whose turn it is belongs to the computer.
+  bool computersTurn() const;
 
   // --- songs and sounds (game_sounds.cpp) ---
   void CheckSong();
@@ -165,7 +167,7 @@ class gameController : public BehaviourOf<gameController> {
   Sequence spawnAtTop();
   Sequence TurnCPU(uint64_t serial);
   void placeRestingCamera();
-  GameObject* placeBlock(int floor, int place, int floorOrientation);
+  GameObject* placeBlock(const BlockSpot& spot);
 
   Ref<AudioSource> effects_;
   uint64_t matchSerial_ = 0;

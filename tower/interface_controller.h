@@ -27,15 +27,7 @@ class RewardedRequester;
 
 class interfaceController : public BehaviourOf<interfaceController> {
  public:
-  // Fixed values of the coin economy.
-  static constexpr int32_t kCoinsPerTurn = 2;
-  static constexpr int32_t kCoinsPerFloor = 8;
-  static constexpr int32_t kRewardCoins = 75;
-  static constexpr int32_t kDesignPrice = 500;
-  static constexpr int32_t kMinFloors = 10;
-  static constexpr int32_t kMaxFloors = 26;
-  static constexpr int32_t kMinPlayers = 1;
-  static constexpr int32_t kMaxPlayers = 6;
+  // Timings of the finish screen (the coin values are the rules': tower/rules/tower_coins.h).
   static constexpr double kCountStartGameSeconds = 1.0;  // wait before the floor count
   static constexpr double kCountStepGameSeconds = 0.8;   // wait after each counted floor
   static constexpr double kRewardPollRealSeconds = 0.5;

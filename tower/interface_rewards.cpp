@@ -11,6 +11,7 @@
 #include "services/show_text_for_seconds.h"
 #include "services/wallet.h"
 #include "platform/ui/ui_elements.h"
+#include "tower/rules/tower_coins.h"
 
 namespace tg {
 

@@ -5,6 +5,7 @@
 #include "services/wallet.h"
 #include "tower/game_controller.h"
 #include "tower/interface_controller.h"
+#include "tower/rules/tower_coins.h"
 
 namespace tg {
 

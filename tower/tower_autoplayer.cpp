@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "tower/block_controller.h"
-#include "services/core.h"
 #include "platform/core/platform_services.h"
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
@@ -11,7 +10,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/sys/random.h"
 #include "tower/tower_tags.h"
-#include "tower/game_config.h"
 
 namespace tg {
 
@@ -25,8 +23,6 @@ Sequence graceAfterRelease(Ref<blockController> bc, double gameSeconds) {
 
 }  // namespace
 
-bool TowerAutoplayer::playsSeat(int32_t seat) const { return !(seat == 2 && !MatchSetup::Config.playAlone); }
-
 void TowerAutoplayer::onFirstFrame() {
   if (!gc)
     if (GameObject* o = scene().findByTag(tags::kGameController)) gc = Ref<gameController>(o->get<gameController>());
@@ -34,7 +30,7 @@ void TowerAutoplayer::onFirstFrame() {
 
 void TowerAutoplayer::onFrame() {
   gameController* g = gc.get();
-  if (!g || busy_ || g->gameStatus != GameStatus::Playing || !playsSeat(g->player)) return;
+  if (!g || busy_ || g->gameStatus != GameStatus::Playing || g->computersTurn()) return;
   busy_ = true;
   startSequence(pull(g->matchSerial()));
 }

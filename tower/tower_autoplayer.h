@@ -23,7 +23,6 @@ class TowerAutoplayer : public BehaviourOf<TowerAutoplayer> {
   // Share of pulls, in percent, that take any block that may be pulled instead of one the
   // computer's floor rule would take: a careless player ends the match sooner.
   int32_t carelessPercent = 25;
-  bool playsSeat(int32_t seat) const;
 
   // Pulls finished (turns this player completed) and pulls given up.
   int32_t pulls() const { return pulls_; }

@@ -1,5 +1,5 @@
 // The computer's turn in seat 2: after a short wait it picks at random a block that may be
-// pulled and that its floor rule permits, lifts it out of gravity, slides it out of the
+// pulled and that its floor rule (tower/rules/computer_floor_rule.h) permits, lifts it out of gravity, slides it out of the
 // tower along its own length until it touches nothing and lets it go as a player's freed
 // block goes. It holds the block by handle and checks it at every step: a rebuild or a new
 // match (the match serial moved) ends the turn quietly.
@@ -10,6 +10,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/sys/random.h"
+#include "tower/rules/computer_floor_rule.h"
 
 namespace tg {
 
@@ -37,18 +38,14 @@ void setLifted(GameObject& block, bool lifted) {
 bool gameController::cpuMayChoose(const GameObject* block) const {
   if (!block || !standing(*block) || !blockAllowed(block)) return false;
   const blockController& me = *block->get<blockController>();
-  int onFloor = 0;
-  bool middleThere = false;
+  FloorShape floor;
   for (const ObjectRef& ref : allBlocks) {
     const GameObject* o = ref.get();
     if (!o || !standing(*o)) continue;
     const blockController& bc = *o->get<blockController>();
-    if (bc.floorIndex != me.floorIndex) continue;
-    ++onFloor;
-    if (bc.floorPos == 2) middleThere = true;
+    if (bc.floorIndex == me.floorIndex) floor.add(bc.floorPos);
   }
-  if (onFloor == 3) return true;
-  return onFloor == 2 && me.floorPos != 2 && middleThere;
+  return floor.computerMayTake(me.floorPos);
 }
 
 bool gameController::cpuTurnRunning() const { return cpuTurn_ != 0 && scene().sequences().running(cpuTurn_); }

@@ -8,12 +8,6 @@
 
 namespace tg {
 
-TowerPlacement towerBlockPlacement(Vec3 s, int floor, int k, int orientation) {
-  const float f = float(floor);
-  if (orientation == 1) return {{s.z, s.y * f, s.z * float(k)}, quatFromEulerDegrees({0, 0, 0})};
-  return {{s.z * float(k), s.y * f, s.z}, quatFromEulerDegrees({0, 90, 0})};
-}
-
 GameObject& buildTowerBlockTemplate(Scene& scene, const DemoTowerSettings& settings) {
   const Vec3 s = settings.blockScale;
   GameObject& block = scene.createTemplate("Block");
@@ -55,13 +49,10 @@ DemoTower buildDemoTower(Scene& scene, const DemoTowerSettings& settings) {
   if (settings.dressBlockTemplate) settings.dressBlockTemplate(block);
   tower.blockTemplate = &block;
 
-  int orientation = settings.firstOrientation == 1 ? 1 : 0;
-  for (int f = 0; f < std::max(settings.floors, 0); ++f) {
-    for (int k = 0; k < 3; ++k) {
-      const TowerPlacement p = towerBlockPlacement(s, f, k, orientation);
-      tower.blocks.push_back(&scene.instantiate(block, p.position, p.rotation));
-    }
-    orientation = 1 - orientation;
+  const TowerLayout layout(s);
+  for (const BlockSpot& spot : TowerLayout::newTower(settings.floors, settings.firstOrientation == 1 ? 1 : 0)) {
+    const TowerPlacement p = layout.placement(spot);
+    tower.blocks.push_back(&scene.instantiate(block, p.position, p.rotation));
   }
   return tower;
 }
