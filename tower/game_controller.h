@@ -125,6 +125,14 @@ class gameController : public BehaviourOf<gameController> {
   // Whether the seat whose turn it is belongs to the computer.
   bool computersTurn() const;
 
+  // --- a player's hand on a block (called by blockController) ---
+  // The player pressed `block`: it is the selected block, and the seat the one that moved.
+  void selectBlock(GameObject& block);
+  // A block was picked up and is carried: the camera gestures stand still.
+  void startMovingBlock();
+  // The carried block was let go: gestures may start again.
+  void stopMovingBlock();
+
   // --- songs and sounds (game_sounds.cpp) ---
   void CheckSong();
   void audioClick();
