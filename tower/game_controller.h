@@ -43,17 +43,17 @@ class gameController : public BehaviourOf<gameController> {
 
   // --- fields, in the order the scene knows them; "scene" = set by the scene ---
   ObjectRef blockObj;                 // scene: the block template
-  ObjectRef baseSurface;              // scene: the plinth the tower stands on; read by nothing
+  ObjectRef baseSurface;              // scene: the plinth the tower stands on; kept for the scene, read by nothing
   std::vector<ObjectRef> allBlocks;   // the current tower's blocks in placement order
   float gameSpeed = 3.5f;             // time scale; real seconds x gameSpeed = game seconds
   bool allowDrag = true;              // blocks may be pressed
-  Ref<turnController> tc;             // scene: the turn banner; read by nothing
+  Ref<turnController> tc;             // a turn banner a scene may set (the tower scene does not); read by nothing
   ControlStatus controlStatus = ControlStatus::Waiting;
   GameStatus gameStatus = GameStatus::Config;
   float cameraMinFov = 50;            // degrees
   float cameraMaxFov = 75;            // degrees
   float cameraZoomSpeed = 0.25f;
-  float cameraVerticalPercent = 40;   // read by nothing
+  float cameraVerticalPercent = 40;   // a scene setting that nothing reads
   float cameraMinSlide = 2;           // percent of the screen height
   std::vector<ObjectRef> floorsModes; // scene: one decoration per gameMode value
   int32_t minGameTime = 75;           // earliest bomb, real seconds; game seconds after start-up
@@ -64,7 +64,7 @@ class gameController : public BehaviourOf<gameController> {
   ObjectRef selectedBlock;            // the block last pressed
   float maxUnstability = 3.5f;        // summed block speed above which the advice shows
   ObjectRef unstableAdvice;           // scene
-  int32_t lastPlayerMoved = 1;
+  int32_t lastPlayerMoved = 1;        // the seat that pressed a block last; read by nothing
   int32_t player = 0;                 // the seat whose turn it is, from 1
   int32_t floorsReached = 0;          // the floor that receives re-spawned blocks
   int32_t blocksDiscard = 0;          // turns completed in the match

@@ -2,11 +2,22 @@
 
 #include <algorithm>
 
+#include "platform/core/platform_services.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/sys/settings.h"
 #include "services/scene_tags.h"
 
 namespace tg {
+
+BlockSurface BlockSurface::fromSettings(const Settings& settings) {
+  return {float(settings.blockFriction), float(settings.blockRestitution)};
+}
+
+BlockSurface BlockSurface::fromInstalledSettings() {
+  const Settings* installed = platform().settings;
+  return installed ? fromSettings(*installed) : BlockSurface{};
+}
 
 GameObject& buildTowerBlockTemplate(Scene& scene, const DemoTowerSettings& settings) {
   const Vec3 s = settings.blockScale;
@@ -15,7 +26,8 @@ GameObject& buildTowerBlockTemplate(Scene& scene, const DemoTowerSettings& setti
   block.transform().setLocalScale(s);
   BoxColliderSettings box;
   box.size = {1, 1, 1.0f - std::clamp(settings.sideGapFraction, 0.0f, 0.5f)};
-  box.collider.friction = settings.friction;
+  box.collider.friction = settings.blockSurface.friction;
+  box.collider.restitution = settings.blockSurface.restitution;
   block.add<BoxCollider>(box);
   RigidBodySettings body;
   body.massKilograms = settings.blockMassKilograms;
@@ -40,7 +52,7 @@ DemoTower buildDemoTower(Scene& scene, const DemoTowerSettings& settings) {
   ground.transform().setPosition({s.z, -s.y * 0.5f - 0.5f, s.z});
   ground.transform().setLocalScale({60, 1, 60});
   BoxColliderSettings groundCollider;
-  groundCollider.collider.friction = settings.friction;
+  groundCollider.collider.friction = settings.groundFriction;
   ground.add<BoxCollider>(groundCollider);
   if (settings.dressGround) settings.dressGround(ground);
   tower.ground = &ground;

@@ -12,13 +12,27 @@
 
 namespace tg {
 
+struct Settings;
+
+// The surface of the tower's blocks. The program's scenes take it from the settings
+// blockFriction and blockRestitution; these defaults are theirs.
+struct BlockSurface {
+  float friction = 0.8f;
+  float restitution = 0.0f;
+  static BlockSurface fromSettings(const Settings& settings);
+  // From the settings the program installed, or the defaults in a run without them (a
+  // scene built by a test), as the physics world takes its own.
+  static BlockSurface fromInstalledSettings();
+};
+
 struct DemoTowerSettings {
   int floors = 12;
   Vec3 blockScale{3, 0.5f, 1};  // the template's local scale: length, height, width
   // The collider is this much narrower than the spacing of a floor's blocks, leaving a
   // small gap between neighbours (a share of the width).
   float sideGapFraction = 0.02f;
-  float friction = 0.8f;
+  BlockSurface blockSurface;
+  float groundFriction = 0.8f;
   float blockMassKilograms = 1;
   // Orientation of the ground floor: 0 turns it 90 degrees about y, 1 does not.
   int firstOrientation = 0;

@@ -42,6 +42,7 @@ MatchResult playMatch(const gameConfig& config) {
   TowerRigSettings rigSettings;
   rigSettings.useAds = false;
   rigSettings.withSounds = false;
+  rigSettings.blockSurface = BlockSurface::fromInstalledSettings();
   const TowerRig rig = buildTowerRig(scene, rigSettings);
   gameController& gc = *rig.controller;
   scene.create("Autoplayer").add<TowerAutoplayer>();
