@@ -2,8 +2,9 @@
 // The tower game's screens: setup, game, options, tutorial and finish panels, the labels
 // that show coins, floors, the current player and the stability readout, the setup choices,
 // the two sound switches, the finish screen's coin count and rewarded bonuses, and the
-// design shop. Every coin it pays or takes goes through the wallet (services/wallet.h). The object carrying it is tagged "interfaceController"; the match controller
-// finds it there and calls ShowConfigPanel before its first frame.
+// design shop; every coin it pays or takes goes through the wallet (services/wallet.h). The
+// object carrying it is tagged "interfaceController"; the match controller finds it there and
+// calls ShowConfigPanel before its first frame.
 //
 // The operations are split by screen over interface_*.cpp files.
 #include <cstdint>
