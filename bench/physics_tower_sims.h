@@ -112,7 +112,7 @@ class LayerTower final : public TowerSim {
     DemoTowerSettings ts;
     ts.floors = floors;
     ts.sideGapFraction = o.gap;
-    ts.friction = o.friction;
+    ts.blockSurface.friction = ts.groundFriction = o.friction;
     tower_ = buildDemoTower(scene_, ts);
     blockScale = tower_.blockScale;
     for (size_t i = 0; i < tower_.blocks.size(); ++i) {

@@ -15,6 +15,7 @@
 #include "path/path_rules.h"
 #include "path/path_walker.h"
 #include "services/preference_keys.h"
+#include "services/wallet.h"
 #include "platform/render/background_image.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/trail_renderer.h"
@@ -175,7 +176,7 @@ void mapGenerator::PartidaCompletada(bool givePoints) {
   const int32_t points = givePoints ? levelPoints(allPos.pathCount(), level()) : 0;
   pointsOnHold = points;
   setText(pointsEarned, "+" + std::to_string(points) + " points earned");
-  prefs().setInt(keys::kPoints, saturatingAdd(prefs().getInt(keys::kPoints), pointsOnHold));
+  Wallet::points(prefs()).add(pointsOnHold);
   showDoubleOffer();
 }
 

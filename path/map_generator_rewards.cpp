@@ -6,6 +6,7 @@
 #include "path/map_generator.h"
 #include "path/path_rules.h"
 #include "services/preference_keys.h"
+#include "services/wallet.h"
 #include "services/rewarded_handshake.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/ui_elements.h"
@@ -38,7 +39,7 @@ Sequence mapGenerator::CheckRewardedVideo() {
       case 2:
         if (pointsOnHold <= 0) break;  // nothing on hold: already doubled, or a skip
         setText(pointsEarned, "+" + std::to_string(saturatingAdd(pointsOnHold, pointsOnHold)) + " points earned");
-        prefs().setInt(keys::kPoints, saturatingAdd(prefs().getInt(keys::kPoints), pointsOnHold));
+        Wallet::points(prefs()).add(pointsOnHold);
         pointsOnHold = 0;  // one level's points are doubled once
         break;
       case 1:
@@ -46,7 +47,7 @@ Sequence mapGenerator::CheckRewardedVideo() {
         showDoubleOffer();
         break;
       case 0:
-        prefs().setInt(keys::kPoints, saturatingAdd(prefs().getInt(keys::kPoints), kBonusPoints));
+        Wallet::points(prefs()).add(kBonusPoints);
         setText(skinsUserPoints, pointsText());
         showDoubleOffer();
         break;

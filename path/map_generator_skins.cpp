@@ -8,6 +8,7 @@
 #include "path/map_generator.h"
 #include "path/path_rules.h"
 #include "services/preference_keys.h"
+#include "services/wallet.h"
 #include "platform/store/preference_store.h"
 #include "path/path_tags.h"
 
@@ -17,7 +18,7 @@ namespace {
 bool owned(int32_t index) { return prefs().getInt(keys::ownedSkin(index)) == 1; }
 }  // namespace
 
-std::string mapGenerator::pointsText() const { return "Points: " + std::to_string(prefs().getInt(keys::kPoints)); }
+std::string mapGenerator::pointsText() const { return "Points: " + std::to_string(Wallet::points(prefs()).balance()); }
 
 void mapGenerator::ShowOrHidePanelSkins() {
   if (GameObject* p = panelSkins.get()) p->setActive(!p->activeSelf());
@@ -45,11 +46,8 @@ void mapGenerator::BuySkinLvl4(int32_t index) { buySkin(index, skinPrice(index))
 void mapGenerator::buySkin(int32_t index, int32_t price) {
   // Only skins the shop offers, and never twice: a second payment would buy nothing.
   if (index < 0 || size_t(index) >= allSkins.size() || owned(index)) return;
-  PreferenceStore& store = prefs();
-  const int32_t points = store.getInt(keys::kPoints);
-  if (points < price) return;
-  store.setInt(keys::kPoints, points - price);
-  store.setInt(keys::ownedSkin(index), 1);
+  if (!Wallet::points(prefs()).spend(price)) return;
+  prefs().setInt(keys::ownedSkin(index), 1);
   playSound(soundBuy);
   setText(skinsUserPoints, pointsText());
   LoadSkins();

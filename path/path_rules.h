@@ -1,18 +1,11 @@
 #pragma once
-// The path game's small rules of arithmetic: level points, skin prices, and sums that stop
-// at the largest value instead of wrapping.
+// The path game's small rules of arithmetic: level points and skin prices. Points are paid
+// and spent through the shared wallet (services/wallet.h).
 #include <cstdint>
-#include <limits>
+
+#include "services/wallet.h"
 
 namespace tg {
-
-// a + b, held inside the 32-bit range.
-constexpr int32_t saturatingAdd(int32_t a, int32_t b) {
-  const int64_t s = int64_t(a) + int64_t(b);
-  if (s > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (s < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return int32_t(s);
-}
 
 // Half the path cells (start cell included), half the level, plus 30.
 constexpr int32_t levelPoints(int32_t pathCells, int32_t level) {

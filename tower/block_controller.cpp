@@ -1,12 +1,16 @@
 // A block's start, its contact count (the one rule that says whether it is free), its faces,
-// its fade-out once freed and its displacement test.
+// its fade-out once freed, its displacement test, and the game's actions on it: picked up,
+// put down, released by a hand, freed.
 #include <algorithm>
 
 #include "tower/block_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
+#include "tower/rules/match_end.h"
 #include "tower/tower_tags.h"
 
 namespace tg {
@@ -45,6 +49,37 @@ void blockController::setFacesColor(Color c) {
   for (std::string_view name : kFaceNames)
     if (GameObject* face = gameObject().findChild(name))
       if (auto* r = face->get<MeshRenderer>()) r->setColor(c);
+}
+
+void blockController::pickUp() {
+  pickedUp = true;
+  if (RigidBody* body = gameObject().get<RigidBody>()) body->setHeld(true);
+  setFacesColor(draggingColor);
+}
+
+void blockController::putDown() {
+  pickedUp = false;
+  if (RigidBody* body = gameObject().get<RigidBody>()) body->setHeld(false);
+}
+
+void blockController::release() {
+  putDown();
+  fallingWrong = true;
+  startSequence(RecoverStatus());
+}
+
+Sequence blockController::RecoverStatus() {
+  const double speed = gc() ? double(gc()->gameSpeed) : 1.0;
+  co_await WaitGameSeconds{kReleaseGraceRealSeconds * speed};
+  fallingWrong = false;
+}
+
+void blockController::freeFromTower(bool paid) {
+  if (falling) return;
+  if (gameController* g = gc()) g->TurnFinished(!paid);
+  falling = true;
+  if (BoxCollider* box = gameObject().get<BoxCollider>()) box->setEnabled(false);
+  startSequence(initFadeOut());
 }
 
 Sequence blockController::initFadeOut() {

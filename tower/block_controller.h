@@ -5,7 +5,9 @@
 // tag "block", a box collider, a physics body and six face children "F1_1" .. "F3_2".
 //
 // block_controller.cpp: start, contacts, faces, CheckIfBlockLiberable, initFadeOut,
-// isBalancing. block_handling.cpp: press, pick-up, drag, release, RecoverStatus.
+// isBalancing, and the game's actions on a block (pickUp, putDown, release, freeFromTower),
+// which the player's hand, the computer, the autoplayer and the tests all go through.
+// block_handling.cpp: a player's press, pick-up, drag, release, RecoverStatus.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -31,7 +33,7 @@ class blockController : public BehaviourOf<blockController> {
   float maxDistance = 2;                      // world units, for isBalancing
   float timeToPickUp = 0.5f;                  // real seconds of hold (times gameSpeed in game time)
   bool falling = false;                       // freed and fading out; never goes back
-  bool fallingWrong = false;                  // released within the last 3 x gameSpeed game seconds
+  bool fallingWrong = false;                  // let go by a hand within the grace period (kReleaseGraceRealSeconds)
   bool pickedUp = false;                      // carried by a player or the computer
   int32_t floorIndex = 0;                     // the floor it was placed on; 0 is the lowest
   int32_t floorPos = 0;                       // 1..3 in placement order; 2 is the middle
@@ -57,6 +59,22 @@ class blockController : public BehaviourOf<blockController> {
   int32_t touchedObjects() const { return touchedObjects_; }
   Vec3 originalPosition() const { return origPos_; }
 
+  // --- the game's actions on a block (block_controller.cpp) ---
+  // A carry begins (a hand's or the computer's): pickedUp, the body held (the platform keeps
+  // the resting tower still around it), the faces red.
+  void pickUp();
+  // A carry ends without more: not pickedUp, the body no longer held.
+  void putDown();
+  // A hand lets go of the block it carried: it is put down and, for the grace period, its
+  // landing on the ground does not end the match (fallingWrong, cleared by RecoverStatus).
+  void release();
+  // The end of the grace period that `release` starts.
+  Sequence RecoverStatus();
+  // The block is pulled free: the turn is finished (the seat earns its coins when `paid`),
+  // the block is on its way out (falling, its collider off) and fades out, to be replaced
+  // on top. A block already on its way out is not freed again.
+  void freeFromTower(bool paid);
+
   // --- press, pick-up, drag, release: implemented in block_handling.cpp (tower-play side) ---
   // Declarations from here to the end of the section belong to the block handling; it may
   // add its own here.
@@ -64,7 +82,6 @@ class blockController : public BehaviourOf<blockController> {
   void onFrame() override;  // the pick-up after the hold
   void onDrag() override;
   void onRelease() override;
-  Sequence RecoverStatus();
 
  private:
   Vec3 screenPoint_{0, 0, 0};  // screen position at pick-up: pixels, depth in world units

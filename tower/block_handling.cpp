@@ -2,24 +2,19 @@
 // height (red while touching anything, green once free), release. Released free, the block
 // finishes the turn and fades out; released touching something, it stays where it was let go.
 #include "tower/block_controller.h"
-#include "services/core.h"
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/game_time.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
-#include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui_system.h"
-#include "tower/game_config.h"
 
 namespace tg {
 
 namespace {
-
-constexpr double kGraceRealSeconds = 3;  // after a release, times gameSpeed in game seconds
 
 MeshRenderer* faceRenderer(const GameObject& block, std::string_view name) {
   const GameObject* face = block.findChild(name);
@@ -61,22 +56,15 @@ void blockController::holdStill() {
   }
 }
 
-namespace {
-void markHeld(GameObject& block, bool held) {
-  if (RigidBody* body = block.get<RigidBody>()) body->setHeld(held);
-}
-}  // namespace
-
 void blockController::onPress() {
   gameController* g = gc();
   if (!g) return;
   const Input& in = input();
   if (const Touch* t = in.primaryTouch(); t && uiPointHits(scene(), t->position)) return;
-  const bool computersTurn = g->player == 2 && !MatchSetup::Config.playAlone;
   if (g->controlStatus != ControlStatus::Waiting || g->gameStatus != GameStatus::Playing || in.touchCount() > 1 ||
       falling || pickedUp)
     return;
-  if (computersTurn || !g->blockAllowed(&gameObject()) || !g->allowDrag) {
+  if (g->computersTurn() || !g->blockAllowed(&gameObject()) || !g->allowDrag) {
     // A block of the two top floors, or a press while the computer plays: refused, audibly.
     g->audioClickDenied();
     return;
@@ -84,8 +72,7 @@ void blockController::onPress() {
   if (!faceColoursKnown_) rememberFaceColours();
   touchStart_ = float(time().gameSeconds);
   pressAccepted_ = true;
-  g->selectedBlock = ObjectRef(&gameObject());
-  g->lastPlayerMoved = g->player;
+  g->selectBlock(gameObject());
 }
 
 void blockController::dropHeld() {
@@ -94,10 +81,8 @@ void blockController::dropHeld() {
   pressAccepted_ = false;
   if (heldByPlayer_) {
     heldByPlayer_ = false;
-    markHeld(gameObject(), false);
-    pickedUp = false;
-    if (gameController* g = gc(); g && g->controlStatus == ControlStatus::MovingBlock)
-      g->controlStatus = ControlStatus::Waiting;
+    putDown();
+    if (gameController* g = gc(); g && g->controlStatus == ControlStatus::MovingBlock) g->stopMovingBlock();
   }
 }
 
@@ -117,17 +102,15 @@ void blockController::onFrame() {
   Camera* cam = Camera::main(scene());
   Vec2 p;
   if (!cam || !pointerPosition(p)) return;
-  pickedUp = true;
   heldByPlayer_ = true;
   const Vec2 screen = scene().screenSize();
   const Vec3 pos = transform().position();
   screenPoint_ = cam->worldToScreen(pos, screen);
   offset_ = pos - cam->screenToWorld({p.x, p.y, screenPoint_.z}, screen);
   pickedY_ = pos.y;
-  markHeld(gameObject(), true);
+  pickUp();
   holdStill();
-  setFacesColor(draggingColor);
-  g->controlStatus = ControlStatus::MovingBlock;
+  g->startMovingBlock();
   g->audioPickBlock();
 }
 
@@ -153,25 +136,11 @@ void blockController::onRelease() {
   restoreFaceColours();
   touchStart_ = -1;
   pressAccepted_ = false;
-  fallingWrong = true;
-  pickedUp = false;
   heldByPlayer_ = false;
-  if (wasHeld) markHeld(gameObject(), false);
+  release();
   // Only a block carried out during a running match is freed.
-  if (g && wasHeld && g->gameStatus == GameStatus::Playing && touchedObjects_ == 0 && !falling) {
-    g->TurnFinished(false);
-    falling = true;
-    if (BoxCollider* box = gameObject().get<BoxCollider>()) box->setEnabled(false);
-    startSequence(initFadeOut());
-  }
-  if (g) g->controlStatus = ControlStatus::Waiting;
-  startSequence(RecoverStatus());
-}
-
-Sequence blockController::RecoverStatus() {
-  const double speed = gc() ? double(gc()->gameSpeed) : 1.0;
-  co_await WaitGameSeconds{kGraceRealSeconds * speed};
-  fallingWrong = false;
+  if (g && wasHeld && g->gameStatus == GameStatus::Playing && touchedObjects_ == 0) freeFromTower(/*paid=*/true);
+  if (g) g->stopMovingBlock();
 }
 
 }  // namespace tg

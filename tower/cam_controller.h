@@ -17,6 +17,8 @@ class camController : public BehaviourOf<camController> {
   static constexpr float kZoomMaxFov = 75;
   static constexpr float kOrbitTiltDegrees = 15;
 
+  // Scene settings that nothing reads: Zoom keeps its own bounds (kZoomMinFov, kZoomMaxFov)
+  // and the pinch its controller's (gameController::cameraMinFov, cameraMaxFov).
   float minFov = 50;   // degrees
   float maxFov = 75;   // degrees
   float perspectiveZoomSpeed = 0.5f;

@@ -3,6 +3,7 @@
 #include "tower/block_controller.h"
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
+#include "tower/rules/match_end.h"
 #include "tower/tower_tags.h"
 
 namespace tg {
@@ -14,9 +15,8 @@ void floorController::onFirstFrame() {
 void floorController::onContactBegin(GameObject& other) {
   if (!other.compareTag(tags::kBlock)) return;
   const blockController* bc = other.get<blockController>();
-  if (!bc || bc->falling || bc->fallingWrong) return;
   gameController* g = gc.get();
-  if (g && g->gameStatus == GameStatus::Playing) g->GameOver();
+  if (bc && g && groundEndsMatch(g->gameStatus, bc->falling, bc->fallingWrong)) g->GameOver();
 }
 
 }  // namespace tg

@@ -12,23 +12,13 @@
 #include "platform/sys/random.h"
 #include "services/scene_tags.h"
 #include "tower/game_config.h"
+#include "tower/rules/bomb_timer.h"
+#include "tower/rules/tower_layout.h"
+#include "tower/rules/tower_seats.h"
 
 namespace tg {
 
 namespace {
-
-// Placement of block `place` (0..2) of floor `floor` for a floor orientation, from the
-// template's scale: floors are sy apart, the blocks of a floor sz apart, and the tower's
-// axis passes through (sz, y, sz).
-struct Placement {
-  Vec3 position;
-  Vec3 eulerDegrees;
-};
-Placement towerPlacement(Vec3 s, int floor, int place, int floorOrientation) {
-  const float f = float(floor), k = float(place);
-  if (floorOrientation == 1) return {{s.z, s.y * f, s.z * k}, {0, 0, 0}};
-  return {{s.z * k, s.y * f, s.z}, {0, 90, 0}};
-}
 
 MaterialPtr firstOf(const std::vector<MaterialPtr>& list) { return list.empty() ? nullptr : list.front(); }
 
@@ -71,15 +61,14 @@ void gameController::RefreshInitialScene(MaterialPtr blockMatF1, MaterialPtr blo
   createTower();
 }
 
-GameObject* gameController::placeBlock(int floor, int place, int floorOrientation) {
+GameObject* gameController::placeBlock(const BlockSpot& spot) {
   GameObject* tpl = blockObj.get();
   if (!tpl) return nullptr;
-  const Vec3 s = tpl->transform().localScale();
-  const Placement p = towerPlacement(s, floor, place, floorOrientation);
-  GameObject& block = scene().instantiate(*tpl, p.position, quatFromEulerDegrees(p.eulerDegrees));
+  const TowerPlacement p = TowerLayout(tpl->transform().localScale()).placement(spot);
+  GameObject& block = scene().instantiate(*tpl, p.position, p.rotation);
   if (auto* bc = block.get<blockController>()) {
-    bc->floorIndex = floor;
-    bc->floorPos = place + 1;
+    bc->floorIndex = spot.floor;
+    bc->floorPos = spot.place + 1;
   }
   allBlocks.emplace_back(&block);
   return &block;
@@ -87,16 +76,12 @@ GameObject* gameController::placeBlock(int floor, int place, int floorOrientatio
 
 void gameController::createTower() {
   allBlocks.clear();
-  int n = MatchSetup::Config.initFloors;
-  if (n <= 0) n = kDefaultFloors;
+  const int32_t n = TowerLayout::floorsToBuild(MatchSetup::Config.initFloors);
   GameObject* tpl = blockObj.get();
   if (!tpl) return;
-  const float sy = tpl->transform().localScale().y;
-  for (int f = 0; f < n; ++f) {
-    for (int k = 0; k < 3; ++k) placeBlock(f, k, orientation);
-    orientation = 1 - orientation;
-    maxHeightAllowedToMove = sy * float(f) - kLockedFloorsBelowTop * sy;
-  }
+  for (const BlockSpot& spot : TowerLayout::newTower(n, orientation)) placeBlock(spot);
+  orientation = TowerLayout::orientationAfter(n, orientation);
+  maxHeightAllowedToMove = TowerLayout(tpl->transform().localScale()).pullLimitAfter(n - 1);
   floorsReached = n;
 }
 
@@ -104,15 +89,13 @@ void gameController::NewSpawnAtTop() { startSequence(spawnAtTop()); }
 
 Sequence gameController::spawnAtTop() {
   if (GameObject* tpl = blockObj.get()) {
-    const float sy = tpl->transform().localScale().y;
-    if (qtyInRow >= 3) {
-      floorsReached += 1;
-      orientation = 1 - orientation;
-      qtyInRow = 0;
-    }
-    GameObject* block = placeBlock(floorsReached, qtyInRow, orientation);
-    qtyInRow += 1;
-    maxHeightAllowedToMove = block->transform().position().y - kLockedFloorsBelowTop * sy;
+    TowerTop top{floorsReached, qtyInRow, orientation};
+    const BlockSpot spot = top.placeNext();
+    floorsReached = top.floorsReached;
+    qtyInRow = top.qtyInRow;
+    orientation = top.orientation;
+    placeBlock(spot);
+    maxHeightAllowedToMove = TowerLayout(tpl->transform().localScale()).pullLimitAfter(spot.floor);
   }
   co_await waitFrame();
 }
@@ -125,22 +108,20 @@ void gameController::DestroyMe(GameObject* obj) {
 }
 
 bool gameController::blockAllowed(const GameObject* block) const {
-  return block && block->transform().position().y < maxHeightAllowedToMove;
+  return block && TowerLayout::mayPull(block->transform().position().y, maxHeightAllowedToMove);
 }
 
 void gameController::InitNewGame() {
+  gameConfig& config = MatchSetup::Config;
   ++matchSerial_;
-  if (MatchSetup::Config.mode == gameMode::Boom)
-    explodeOn = float(time().gameSeconds + double(randomSource().range(minGameTime, maxGameTime)));
-  else
-    explodeOn = -1;
+  explodeOn = BombTimer::armedAt(config.mode, time().gameSeconds, minGameTime, maxGameTime, randomSource());
   gameStatus = GameStatus::Playing;
   player = 1;
-  if (MatchSetup::Config.players == 1 && !MatchSetup::Config.playAlone) MatchSetup::Config.players = 2;
+  config.players = TowerSeats::playersInMatch(config.players, config.playAlone);
   blocksDiscard = 0;
   qtyInRow = 0;
-  // The floors the tower was built with (a count of 0 or less builds the default height).
-  floorsReached = MatchSetup::Config.initFloors > 0 ? MatchSetup::Config.initFloors : kDefaultFloors;
+  // The floors the tower was built with.
+  floorsReached = TowerLayout::floorsToBuild(config.initFloors);
   ticTacDone = false;
 }
 

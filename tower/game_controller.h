@@ -6,6 +6,11 @@
 // (`interfaceController`, tag "interfaceController") is optional: without one, as in the
 // headless rules tests, every screen call is skipped.
 //
+// The rules themselves are plain models in tower/rules/ (seats and turns, layout and pull
+// limit, the bomb, the computer's floor rule, the match's end, the coins); this behaviour
+// keeps the match's state in the fields the scene and the screens know, hands it to them
+// and acts on the scene. Coins go through the wallet (services/wallet.h).
+//
 // The operations are split by behaviour over game_*.cpp files; the touch gestures live in
 // touch_gestures.cpp.
 #include <cstdint>
@@ -25,35 +30,30 @@ class blockController;
 class camController;
 class interfaceController;
 class turnController;
+struct BlockSpot;
 
 class gameController : public BehaviourOf<gameController> {
  public:
-  // Fixed values of the rules.
-  static constexpr int32_t kCoinsPerTurn = 2;
-  static constexpr int32_t kDefaultFloors = 12;          // a tower asked for with no floors
-  static constexpr float kLockedFloorsBelowTop = 1.5f;  // in floor heights
-  static constexpr float kBombWarningRealSeconds = 3;   // times gameSpeed in game seconds
-  static constexpr float kBombUpwardLift = 3;           // world units below the centre
+  // The computer's turn: its draws for a block it may take, and its wait before them.
   static constexpr int32_t kCpuAttempts = 1500;
   static constexpr double kCpuWaitGameSeconds = 1.5;
-  static Vec3 bombCentre() { return {0, 5, 0}; }
   // Where the camera rests while no match runs, and how it looks.
   static Vec3 restingCameraPosition() { return {-13, 0, -13}; }
   static Vec3 restingCameraEulerDegrees() { return {15, 45, 0}; }
 
   // --- fields, in the order the scene knows them; "scene" = set by the scene ---
   ObjectRef blockObj;                 // scene: the block template
-  ObjectRef baseSurface;              // scene: the plinth the tower stands on; read by nothing
+  ObjectRef baseSurface;              // scene: the plinth the tower stands on; kept for the scene, read by nothing
   std::vector<ObjectRef> allBlocks;   // the current tower's blocks in placement order
   float gameSpeed = 3.5f;             // time scale; real seconds x gameSpeed = game seconds
   bool allowDrag = true;              // blocks may be pressed
-  Ref<turnController> tc;             // scene: the turn banner; read by nothing
+  Ref<turnController> tc;             // a turn banner a scene may set (the tower scene does not); read by nothing
   ControlStatus controlStatus = ControlStatus::Waiting;
   GameStatus gameStatus = GameStatus::Config;
   float cameraMinFov = 50;            // degrees
   float cameraMaxFov = 75;            // degrees
   float cameraZoomSpeed = 0.25f;
-  float cameraVerticalPercent = 40;   // read by nothing
+  float cameraVerticalPercent = 40;   // a scene setting that nothing reads
   float cameraMinSlide = 2;           // percent of the screen height
   std::vector<ObjectRef> floorsModes; // scene: one decoration per gameMode value
   int32_t minGameTime = 75;           // earliest bomb, real seconds; game seconds after start-up
@@ -64,7 +64,7 @@ class gameController : public BehaviourOf<gameController> {
   ObjectRef selectedBlock;            // the block last pressed
   float maxUnstability = 3.5f;        // summed block speed above which the advice shows
   ObjectRef unstableAdvice;           // scene
-  int32_t lastPlayerMoved = 1;
+  int32_t lastPlayerMoved = 1;        // the seat that pressed a block last; read by nothing
   int32_t player = 0;                 // the seat whose turn it is, from 1
   int32_t floorsReached = 0;          // the floor that receives re-spawned blocks
   int32_t blocksDiscard = 0;          // turns completed in the match
@@ -136,11 +136,21 @@ class gameController : public BehaviourOf<gameController> {
   void AbandonMatch();
 
   // --- turns, coins, the bomb and the end (game_turns.cpp, game_match_end.cpp) ---
-  // A block was pulled free: pays 2 coins unless ignorePoints, passes the turn, starts
-  // the computer's turn when seat 2 is the computer's.
+  // A block was pulled free: pays the turn's coins unless ignorePoints, passes the turn,
+  // starts the computer's turn when the next seat is the computer's.
   void TurnFinished(bool ignorePoints);
   void GameOver();
   void CheckGameFinished();
+  // Whether the seat whose turn it is belongs to the computer.
+  bool computersTurn() const;
+
+  // --- a player's hand on a block (called by blockController) ---
+  // The player pressed `block`: it is the selected block, and the seat the one that moved.
+  void selectBlock(GameObject& block);
+  // A block was picked up and is carried: the camera gestures stand still.
+  void startMovingBlock();
+  // The carried block was let go: gestures may start again.
+  void stopMovingBlock();
 
   // --- songs and sounds (game_sounds.cpp) ---
   void CheckSong();
@@ -184,8 +194,7 @@ class gameController : public BehaviourOf<gameController> {
   Sequence spawnAtTop();
   Sequence TurnCPU(uint64_t serial);
   void placeRestingCamera();
-  GameObject* placeBlock(int floor, int place, int floorOrientation);
-  void addCoins(int32_t amount);
+  GameObject* placeBlock(const BlockSpot& spot);
 
   Ref<AudioSource> effects_;
   uint64_t matchSerial_ = 0;

@@ -8,25 +8,26 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/sys/random.h"
 #include "services/scene_tags.h"
+#include "tower/rules/bomb_timer.h"
 
 namespace tg {
 
 void gameController::CheckGameFinished() {
   const double now = time().gameSeconds;
-  if (now + double(kBombWarningRealSeconds * gameSpeed) > double(explodeOn) && explodeOn > 0 && !ticTacDone) {
+  if (BombTimer::warningDue(now, explodeOn, ticTacDone, gameSpeed)) {
     PlayAudio(soundTicTac);
     ticTacDone = true;
   }
-  if (double(explodeOn) < now && explodeOn > 0) {
-    const Vec3 centre = bombCentre();
+  if (BombTimer::blastDue(now, explodeOn)) {
+    const Vec3 centre = BombTimer::centre();
     for (Collider* c : scene().system<PhysicsWorld>().overlapSphere(centre, explosionRadius)) {
       GameObject& o = c->gameObject();
       RigidBody* body = o.get<RigidBody>();
       if (!o.compareTag(tags::kBlock) || !body) continue;
-      const float strength = randomSource().range(10 * expMinPower, 10 * expMaxPower) / 10;
-      body->addExplosionImpulse(strength, centre, explosionRadius, kBombUpwardLift);
+      const float strength = BombTimer::blastStrength(expMinPower, expMaxPower, randomSource());
+      body->addExplosionImpulse(strength, centre, explosionRadius, BombTimer::kUpwardLift);
     }
-    explodeOn = -1;
+    explodeOn = BombTimer::kNone;
     PlayAudio(soundBomb);
   }
 }

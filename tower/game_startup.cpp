@@ -1,6 +1,4 @@
 // The controller's start-up and the tower scene's per-frame loop.
-#include <cmath>
-
 #include "platform/audio/audio_source.h"
 #include "services/core.h"
 #include "platform/core/camera.h"
@@ -8,6 +6,7 @@
 #include "tower/game_controller.h"
 #include "tower/interface_controller.h"
 #include "services/mediation_ads.h"
+#include "tower/rules/bomb_timer.h"
 #include "tower/tower_tags.h"
 
 namespace tg {
@@ -32,8 +31,8 @@ void gameController::onFirstFrame() {
     ui->ShowConfigPanel();
   else
     RefreshInitialScene(nullptr, nullptr, nullptr);  // no screens: the tower stands ready all the same
-  minGameTime = int32_t(std::trunc(gameSpeed * float(minGameTime)));
-  maxGameTime = int32_t(std::trunc(gameSpeed * float(maxGameTime)));
+  minGameTime = BombTimer::toGameSeconds(minGameTime, gameSpeed);
+  maxGameTime = BombTimer::toGameSeconds(maxGameTime, gameSpeed);
 }
 
 void gameController::onFrame() {

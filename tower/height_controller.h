@@ -16,7 +16,7 @@ class RectTransform;
 class heightController : public BehaviourOf<heightController> {
  public:
   ObjectRef cueTransform;  // the cue (knob), a child with a RectTransform
-  int32_t PowerAlpha = 100;
+  int32_t PowerAlpha = 100;  // a scene setting that nothing reads
 
   void onFirstFrame() override;
   void requiredLinks(RequiredLinks& links) const override { links.fromScene("cueTransform", cueTransform); }
@@ -31,6 +31,7 @@ class heightController : public BehaviourOf<heightController> {
  private:
   bool mouseDown_ = false;
   float power_ = 0;
+  // The cue as it stood at the first frame; recorded, read by nothing.
   float cueMax_ = 0;
   float cueMin_ = 0;
   Vec3 cueOriginalPos_{0, 0, 0};

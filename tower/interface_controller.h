@@ -2,8 +2,9 @@
 // The tower game's screens: setup, game, options, tutorial and finish panels, the labels
 // that show coins, floors, the current player and the stability readout, the setup choices,
 // the two sound switches, the finish screen's coin count and rewarded bonuses, and the
-// design shop. The object carrying it is tagged "interfaceController"; the match controller
-// finds it there and calls ShowConfigPanel before its first frame.
+// design shop; every coin it pays or takes goes through the wallet (services/wallet.h). The
+// object carrying it is tagged "interfaceController"; the match controller finds it there and
+// calls ShowConfigPanel before its first frame.
 //
 // The operations are split by screen over interface_*.cpp files.
 #include <cstdint>
@@ -27,15 +28,7 @@ class RewardedRequester;
 
 class interfaceController : public BehaviourOf<interfaceController> {
  public:
-  // Fixed values of the coin economy.
-  static constexpr int32_t kCoinsPerTurn = 2;
-  static constexpr int32_t kCoinsPerFloor = 8;
-  static constexpr int32_t kRewardCoins = 75;
-  static constexpr int32_t kDesignPrice = 500;
-  static constexpr int32_t kMinFloors = 10;
-  static constexpr int32_t kMaxFloors = 26;
-  static constexpr int32_t kMinPlayers = 1;
-  static constexpr int32_t kMaxPlayers = 6;
+  // Timings of the finish screen (the coin values are the rules': tower/rules/tower_coins.h).
   static constexpr double kCountStartGameSeconds = 1.0;  // wait before the floor count
   static constexpr double kCountStepGameSeconds = 0.8;   // wait after each counted floor
   static constexpr double kRewardPollRealSeconds = 0.5;

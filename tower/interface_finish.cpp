@@ -7,10 +7,10 @@
 #include "tower/game_controller.h"
 #include "tower/interface_controller.h"
 #include "services/mediation_ads.h"
-#include "services/preference_keys.h"
-#include "platform/store/preference_store.h"
+#include "services/wallet.h"
 #include "platform/ui/ui_elements.h"
 #include "tower/game_config.h"
+#include "tower/rules/tower_coins.h"
 
 namespace tg {
 
@@ -22,14 +22,13 @@ void interfaceController::ShowFinishPanel() {
   // The resting view behind the finish screen takes in the whole tower, as on setup.
   if (Camera* cam = Camera::main(scene())) cam->setFieldOfView(kRestingFieldOfViewDegrees);
   if (GameObject* advice = g->unstableAdvice.get()) advice->setActive(false);
-  const int32_t floors = g->floorsReached - MatchSetup::Config.initFloors;
-  const int32_t turns = g->blocksDiscard;
+  const MatchCoins match = matchCoins(g->floorsReached, MatchSetup::Config.initFloors, g->blocksDiscard);
   if (Label* l = finishBlocks.get())
-    l->setText("You moved " + std::to_string(turns) + " blocks = " + std::to_string(kCoinsPerTurn * turns));
+    l->setText("You moved " + std::to_string(match.turns) + " blocks = " + std::to_string(match.turnCoins));
   if (Label* l = finishFloors.get())
-    l->setText("You built " + std::to_string(floors) + " floors = " + std::to_string(kCoinsPerFloor * floors));
-  coinsOnHold_ = kCoinsPerFloor * floors + kCoinsPerTurn * turns;
-  startSequence(coinsCount(floors, kCoinsPerFloor));
+    l->setText("You built " + std::to_string(match.floorsBuilt) + " floors = " + std::to_string(match.floorCoins));
+  coinsOnHold_ = match.onHold();
+  startSequence(coinsCount(match.floorsBuilt, kCoinsPerFloor));
   for (const Ref<Button>* b : {&doubleText, &doubleImg})
     if (GameObject* o = b->object().get()) o->setActive(true);
 }
@@ -38,7 +37,7 @@ Sequence interfaceController::coinsCount(int32_t floors, int32_t floorValue) {
   co_await WaitGameSeconds{kCountStartGameSeconds};
   for (int32_t x = 0; x < floors; ++x) {
     if (gameController* g = gc.get()) g->audioCoinCount();
-    prefs().setInt(keys::kCoins, prefs().getInt(keys::kCoins) + floorValue);
+    Wallet::coins(prefs()).add(floorValue);
     co_await WaitGameSeconds{kCountStepGameSeconds};
   }
 }

@@ -4,8 +4,7 @@
 #include "platform/core/platform_services.h"
 #include "tower/game_controller.h"
 #include "tower/interface_controller.h"
-#include "services/preference_keys.h"
-#include "platform/store/preference_store.h"
+#include "services/wallet.h"
 #include "platform/ui/ui_elements.h"
 
 namespace tg {
@@ -26,7 +25,7 @@ void setText(const Ref<Label>& label, std::string text) {
 }  // namespace
 
 void interfaceController::onLateFrame() {
-  const std::string coins = std::to_string(prefs().getInt(keys::kCoins));
+  const std::string coins = std::to_string(Wallet::coins(prefs()).balance());
   setText(userCoins, coins);
   setText(userCoins2, coins);
   gameController* g = gc.get();

@@ -7,11 +7,11 @@
 #include "platform/core/platform_services.h"
 #include "tower/game_controller.h"
 #include "tower/interface_controller.h"
-#include "services/preference_keys.h"
 #include "services/rewarded_requester.h"
 #include "services/show_text_for_seconds.h"
-#include "platform/store/preference_store.h"
+#include "services/wallet.h"
 #include "platform/ui/ui_elements.h"
+#include "tower/rules/tower_coins.h"
 
 namespace tg {
 
@@ -35,7 +35,7 @@ void interfaceController::RequestRewarded(int32_t type) {
       add = coinsOnHold_;
       coinsOnHold_ = 0;  // a match's coins are doubled once, whatever calls come later
     }
-    prefs().setInt(keys::kCoins, prefs().getInt(keys::kCoins) + add);
+    Wallet::coins(prefs()).add(add);
     if (gameController* c = gc.get()) c->audioBuy();
     setRewardControlsInteractable(true);
     // A match's coins are doubled at most once.

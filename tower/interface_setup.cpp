@@ -17,6 +17,8 @@
 #include "platform/ui/ui_elements.h"
 #include "tower/tower_tags.h"
 #include "tower/game_config.h"
+#include "tower/rules/tower_layout.h"
+#include "tower/rules/tower_seats.h"
 
 namespace tg {
 
@@ -94,6 +96,7 @@ void interfaceController::setMode(int32_t mode) {
 
 void interfaceController::setFloors(int32_t incrementer) {
   gameConfig& c = MatchSetup::Config;
+  constexpr int32_t kMinFloors = TowerLayout::kMinFloors, kMaxFloors = TowerLayout::kMaxFloors;
   if ((incrementer == -1 && c.initFloors == kMinFloors) || (incrementer == 1 && c.initFloors == kMaxFloors))
     playDenied();
   else
@@ -106,6 +109,7 @@ void interfaceController::setFloors(int32_t incrementer) {
 
 void interfaceController::setPlayer(int32_t incrementer) {
   gameConfig& c = MatchSetup::Config;
+  constexpr int32_t kMinPlayers = TowerSeats::kMinPlayers, kMaxPlayers = TowerSeats::kMaxPlayers;
   if ((incrementer == -1 && c.players == kMinPlayers) || (incrementer == 1 && c.players == kMaxPlayers))
     playDenied();
   else

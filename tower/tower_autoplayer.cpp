@@ -3,29 +3,14 @@
 #include <vector>
 
 #include "tower/block_controller.h"
-#include "services/core.h"
 #include "platform/core/platform_services.h"
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
-#include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/sys/random.h"
 #include "tower/tower_tags.h"
-#include "tower/game_config.h"
 
 namespace tg {
-
-namespace {
-
-// A let-go block's grace: a landing on the ground right after the release does not count.
-Sequence graceAfterRelease(Ref<blockController> bc, double gameSeconds) {
-  co_await waitSeconds(gameSeconds);
-  if (blockController* b = bc.get()) b->fallingWrong = false;
-}
-
-}  // namespace
-
-bool TowerAutoplayer::playsSeat(int32_t seat) const { return !(seat == 2 && !MatchSetup::Config.playAlone); }
 
 void TowerAutoplayer::onFirstFrame() {
   if (!gc)
@@ -34,7 +19,7 @@ void TowerAutoplayer::onFirstFrame() {
 
 void TowerAutoplayer::onFrame() {
   gameController* g = gc.get();
-  if (!g || busy_ || g->gameStatus != GameStatus::Playing || !playsSeat(g->player)) return;
+  if (!g || busy_ || g->gameStatus != GameStatus::Playing || g->computersTurn()) return;
   busy_ = true;
   startSequence(pull(g->matchSerial()));
 }
@@ -68,9 +53,7 @@ Sequence TowerAutoplayer::pull(uint64_t serial) {
   const ObjectRef held = choices[size_t(randomSource().range(0, int(choices.size())))];
   GameObject* block = held.get();
   blockController* bc = block->get<blockController>();
-  bc->pickedUp = true;
-  bc->setFacesColor(bc->draggingColor);
-  if (RigidBody* body = block->get<RigidBody>()) body->setHeld(true);
+  bc->pickUp();
   const Vec3 start = block->transform().position();
   const Vec3 along = block->transform().right();
   const float giveUp = 4 * block->transform().localScale().x;
@@ -95,17 +78,11 @@ Sequence TowerAutoplayer::pull(uint64_t serial) {
     bc->setFacesColor(bc->CheckIfBlockLiberable() ? bc->dropableColor : bc->draggingColor);
     co_await waitFrame();
   }
-  bc->pickedUp = false;
-  if (RigidBody* body = block->get<RigidBody>()) body->setHeld(false);
   bc->setFacesColor(bc->dropableColor);
-  bc->fallingWrong = true;
-  scene().sequences().start(graceAfterRelease(Ref<blockController>(bc), 3.0 * double(g->gameSpeed)), block->id());
+  bc->release();
   if (freed && g->gameStatus == GameStatus::Playing) {
     ++pulls_;
-    g->TurnFinished(false);
-    bc->falling = true;
-    if (BoxCollider* box = block->get<BoxCollider>()) box->setEnabled(false);
-    scene().sequences().start(bc->initFadeOut(), block->id());
+    bc->freeFromTower(/*paid=*/true);
   } else {
     ++givenUp_;
   }

@@ -2,8 +2,8 @@
 // A player without a person for the tower game: on every human seat's turn it picks a block
 // and pulls it out of the tower the way a finger drags one (its position set every frame at
 // the height it was picked up, its speed held at zero, gravity left on), and once the block
-// touches nothing it lets go through the operations a release uses: the turn is finished
-// (coins paid), the block marked falling, its collider switched off and its fade-out started.
+// touches nothing it lets go of it and frees it through the block's own operations (release,
+// freeFromTower: the turn is finished and paid, the block fades out), as a player's hand does.
 // A block that stays blocked is put down where it is and another one is tried.
 // Used by the headless autoplay and the tests; the computer plays seat 2 as usual.
 #include <cstdint>
@@ -23,7 +23,6 @@ class TowerAutoplayer : public BehaviourOf<TowerAutoplayer> {
   // Share of pulls, in percent, that take any block that may be pulled instead of one the
   // computer's floor rule would take: a careless player ends the match sooner.
   int32_t carelessPercent = 25;
-  bool playsSeat(int32_t seat) const;
 
   // Pulls finished (turns this player completed) and pulls given up.
   int32_t pulls() const { return pulls_; }

@@ -1,11 +1,9 @@
 #include "tower/tower_turn_hint.h"
 
-#include "services/core.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
 #include "tower/tower_tags.h"
-#include "tower/game_config.h"
 
 namespace tg {
 
@@ -19,7 +17,7 @@ void towerTurnHint::onLateFrame() {
   GameObject* h = hint.get();
   if (!h) return;
   const gameController* gc = controller();
-  h->setActive(gc && gc->gameStatus == GameStatus::Playing && gc->player == 2 && !MatchSetup::Config.playAlone);
+  h->setActive(gc && gc->gameStatus == GameStatus::Playing && gc->computersTurn());
 }
 
 }  // namespace tg

@@ -1,15 +1,16 @@
 // The computer's turn in seat 2: after a short wait it picks at random a block that may be
-// pulled and that its floor rule permits, lifts it out of gravity, slides it out of the
-// tower along its own length until it touches nothing and lets it go as a player's freed
-// block goes. It holds the block by handle and checks it at every step: a rebuild or a new
-// match (the match serial moved) ends the turn quietly.
+// pulled and that its floor rule (tower/rules/computer_floor_rule.h) permits, picks it up and
+// lifts it out of gravity, slides it out of the tower along its own length until it touches
+// nothing and frees it as a player's block is freed, without the coins. It holds the block
+// by handle and checks it at every step: a rebuild or a new match (the match serial moved)
+// ends the turn quietly.
 #include "tower/block_controller.h"
 #include "platform/core/platform_services.h"
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
-#include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/sys/random.h"
+#include "tower/rules/computer_floor_rule.h"
 
 namespace tg {
 
@@ -22,13 +23,12 @@ bool standing(const GameObject& o) {
   return bc && !bc->falling && !bc->pickedUp && !o.isBeingDestroyed();
 }
 
-// Carried as a hand carries a block: the platform then keeps the resting tower still
-// around it while it slides.
-void setLifted(GameObject& block, bool lifted) {
+// While the computer carries a block (held, as a hand holds one), it also floats and keeps
+// its rotation, so the push slides it straight out.
+void setFloating(GameObject& block, bool floating) {
   if (RigidBody* body = block.get<RigidBody>()) {
-    body->setUseGravity(!lifted);
-    body->setFreezeRotation(lifted);
-    body->setHeld(lifted);
+    body->setUseGravity(!floating);
+    body->setFreezeRotation(floating);
   }
 }
 
@@ -37,18 +37,14 @@ void setLifted(GameObject& block, bool lifted) {
 bool gameController::cpuMayChoose(const GameObject* block) const {
   if (!block || !standing(*block) || !blockAllowed(block)) return false;
   const blockController& me = *block->get<blockController>();
-  int onFloor = 0;
-  bool middleThere = false;
+  FloorShape floor;
   for (const ObjectRef& ref : allBlocks) {
     const GameObject* o = ref.get();
     if (!o || !standing(*o)) continue;
     const blockController& bc = *o->get<blockController>();
-    if (bc.floorIndex != me.floorIndex) continue;
-    ++onFloor;
-    if (bc.floorPos == 2) middleThere = true;
+    if (bc.floorIndex == me.floorIndex) floor.add(bc.floorPos);
   }
-  if (onFloor == 3) return true;
-  return onFloor == 2 && me.floorPos != 2 && middleThere;
+  return floor.computerMayTake(me.floorPos);
 }
 
 bool gameController::cpuTurnRunning() const { return cpuTurn_ != 0 && scene().sequences().running(cpuTurn_); }
@@ -76,9 +72,8 @@ Sequence gameController::TurnCPU(uint64_t serial) {
 
   GameObject* block = rndBlock.get();
   blockController* bc = block->get<blockController>();
-  bc->setFacesColor(bc->draggingColor);
-  bc->pickedUp = true;
-  setLifted(*block, true);
+  bc->pickUp();
+  setFloating(*block, true);
 
   // Far beyond the tower's footprint a block touches nothing; should something still hold
   // it there, it is let go all the same so that the turn always ends.
@@ -91,8 +86,8 @@ Sequence gameController::TurnCPU(uint64_t serial) {
     bc = block->get<blockController>();
     if (!stillOurs()) {
       // A new match on the same tower: put the block back into play where it is.
-      setLifted(*block, false);
-      bc->pickedUp = false;
+      setFloating(*block, false);
+      bc->putDown();
       co_return;
     }
     if (bc->CheckIfBlockLiberable()) break;
@@ -103,17 +98,10 @@ Sequence gameController::TurnCPU(uint64_t serial) {
     co_await waitFrame();
   }
 
-  if (RigidBody* body = block->get<RigidBody>()) {
-    body->setHeld(false);
-    body->setFreezeRotation(false);
-  }
+  setFloating(*block, false);
   bc->setFacesColor(bc->dropableColor);
-  if (RigidBody* body = block->get<RigidBody>()) body->setUseGravity(true);
-  TurnFinished(true);
-  bc->pickedUp = false;  // the carry is over; the block is now on its way out
-  bc->falling = true;
-  if (BoxCollider* box = block->get<BoxCollider>()) box->setEnabled(false);
-  startSequence(bc->initFadeOut(), {rndBlock});
+  bc->putDown();
+  bc->freeFromTower(/*paid=*/false);  // the computer's turn earns nothing
   co_await waitFrame();
 }
 

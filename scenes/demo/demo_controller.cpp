@@ -56,13 +56,10 @@ void DemoController::resetTower() {
   GameObject* tpl = blockTemplate.get();
   if (!tpl) return;
   std::vector<GameObject*> blocks;
-  int orientation = 0;
-  for (int f = 0; f < floors; ++f) {
-    for (int k = 0; k < 3; ++k) {
-      const TowerPlacement p = towerBlockPlacement(towerBlockScale, f, k, orientation);
-      blocks.push_back(&scene().instantiate(*tpl, p.position, p.rotation));
-    }
-    orientation = 1 - orientation;
+  const TowerLayout layout(towerBlockScale);
+  for (const BlockSpot& spot : TowerLayout::newTower(floors, 0)) {
+    const TowerPlacement p = layout.placement(spot);
+    blocks.push_back(&scene().instantiate(*tpl, p.position, p.rotation));
   }
   dressBlocks(blocks);
 }

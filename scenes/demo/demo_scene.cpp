@@ -75,6 +75,7 @@ void build(Scene& scene, bool paused, double pushAtSeconds) {
   }
   DemoTowerSettings towerSettings;
   towerSettings.floors = kDemoFloors;
+  towerSettings.blockSurface = BlockSurface::fromInstalledSettings();
   towerSettings.dressBlockTemplate = [&](GameObject& block) { block.add<MeshRenderer>(Mesh::Box, woods[0]); };
   towerSettings.dressGround = [](GameObject& ground) {
     // The collider's box stays as it is; what is seen is a plane on its top to the horizon.

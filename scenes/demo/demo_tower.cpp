@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/core/platform_services.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/sys/settings.h"
 #include "services/scene_tags.h"
 
 namespace tg {
 
-TowerPlacement towerBlockPlacement(Vec3 s, int floor, int k, int orientation) {
-  const float f = float(floor);
-  if (orientation == 1) return {{s.z, s.y * f, s.z * float(k)}, quatFromEulerDegrees({0, 0, 0})};
-  return {{s.z * float(k), s.y * f, s.z}, quatFromEulerDegrees({0, 90, 0})};
+BlockSurface BlockSurface::fromSettings(const Settings& settings) {
+  return {float(settings.blockFriction), float(settings.blockRestitution)};
+}
+
+BlockSurface BlockSurface::fromInstalledSettings() {
+  const Settings* installed = platform().settings;
+  return installed ? fromSettings(*installed) : BlockSurface{};
 }
 
 GameObject& buildTowerBlockTemplate(Scene& scene, const DemoTowerSettings& settings) {
@@ -21,7 +26,8 @@ GameObject& buildTowerBlockTemplate(Scene& scene, const DemoTowerSettings& setti
   block.transform().setLocalScale(s);
   BoxColliderSettings box;
   box.size = {1, 1, 1.0f - std::clamp(settings.sideGapFraction, 0.0f, 0.5f)};
-  box.collider.friction = settings.friction;
+  box.collider.friction = settings.blockSurface.friction;
+  box.collider.restitution = settings.blockSurface.restitution;
   block.add<BoxCollider>(box);
   RigidBodySettings body;
   body.massKilograms = settings.blockMassKilograms;
@@ -46,7 +52,7 @@ DemoTower buildDemoTower(Scene& scene, const DemoTowerSettings& settings) {
   ground.transform().setPosition({s.z, -s.y * 0.5f - 0.5f, s.z});
   ground.transform().setLocalScale({60, 1, 60});
   BoxColliderSettings groundCollider;
-  groundCollider.collider.friction = settings.friction;
+  groundCollider.collider.friction = settings.groundFriction;
   ground.add<BoxCollider>(groundCollider);
   if (settings.dressGround) settings.dressGround(ground);
   tower.ground = &ground;
@@ -55,13 +61,10 @@ DemoTower buildDemoTower(Scene& scene, const DemoTowerSettings& settings) {
   if (settings.dressBlockTemplate) settings.dressBlockTemplate(block);
   tower.blockTemplate = &block;
 
-  int orientation = settings.firstOrientation == 1 ? 1 : 0;
-  for (int f = 0; f < std::max(settings.floors, 0); ++f) {
-    for (int k = 0; k < 3; ++k) {
-      const TowerPlacement p = towerBlockPlacement(s, f, k, orientation);
-      tower.blocks.push_back(&scene.instantiate(block, p.position, p.rotation));
-    }
-    orientation = 1 - orientation;
+  const TowerLayout layout(s);
+  for (const BlockSpot& spot : TowerLayout::newTower(settings.floors, settings.firstOrientation == 1 ? 1 : 0)) {
+    const TowerPlacement p = layout.placement(spot);
+    tower.blocks.push_back(&scene.instantiate(block, p.position, p.rotation));
   }
   return tower;
 }

@@ -18,12 +18,13 @@
 #include "tower/tower_autoplayer.h"
 #include "scenes/tower/tower_rig.h"
 #include "tower/game_config.h"
+#include "tower/rules/tower_coins.h"
+#include "tower/rules/tower_layout.h"
 
 namespace tg {
 
 namespace {
 
-constexpr int kMinFloors = 10, kMaxFloors = 26;  // as the setup screen allows
 constexpr int kMaxTurns = 400;
 constexpr double kMaxRealSecondsPerMatch = 30 * 60;
 constexpr double kFrameSeconds = 1.0 / 60;
@@ -41,6 +42,7 @@ MatchResult playMatch(const gameConfig& config) {
   TowerRigSettings rigSettings;
   rigSettings.useAds = false;
   rigSettings.withSounds = false;
+  rigSettings.blockSurface = BlockSurface::fromInstalledSettings();
   const TowerRig rig = buildTowerRig(scene, rigSettings);
   gameController& gc = *rig.controller;
   scene.create("Autoplayer").add<TowerAutoplayer>();
@@ -62,7 +64,7 @@ MatchResult playMatch(const gameConfig& config) {
   }
   MatchResult r;
   r.turns = gc.blocksDiscard;
-  r.floorsBuilt = gc.floorsReached - MatchSetup::Config.initFloors;
+  r.floorsBuilt = matchCoins(gc.floorsReached, MatchSetup::Config.initFloors, gc.blocksDiscard).floorsBuilt;
   r.coins = prefs().getInt(keys::kCoins) - coinsBefore;
   const bool bombed = armed && gc.explodeOn == -1;
   if (gc.gameStatus != GameStatus::Playing)
@@ -82,7 +84,7 @@ int runTowerAutoplay(const AutoplayRequest& request, std::FILE* out) {
 
   gameConfig config;
   config.mode = request.mode == "boom" ? gameMode::Boom : gameMode::Classic;
-  if (request.floors) config.initFloors = std::clamp(*request.floors, kMinFloors, kMaxFloors);
+  if (request.floors) config.initFloors = std::clamp(*request.floors, TowerLayout::kMinFloors, TowerLayout::kMaxFloors);
   config.players = 1;
   config.playAlone = false;  // seat 2 is the computer
   for (int m = 1; m <= request.count; ++m) {

@@ -36,6 +36,7 @@ TowerRig buildTowerRig(Scene& scene, const TowerRigSettings& settings) {
   TowerRig rig;
   DemoTowerSettings blockSettings;
   blockSettings.blockScale = settings.blockScale;
+  blockSettings.blockSurface = settings.blockSurface;
   const Vec3 s = settings.blockScale;
   const float bottomY = -s.y * 0.5f;  // where the lowest floor's blocks rest
 
@@ -46,7 +47,7 @@ TowerRig buildTowerRig(Scene& scene, const TowerRigSettings& settings) {
   plinth.transform().setPosition({s.z, bottomY - settings.plinthHeight * 0.5f, s.z});
   plinth.transform().setLocalScale({footprint, settings.plinthHeight, footprint});
   BoxColliderSettings plinthCollider;
-  plinthCollider.collider.friction = blockSettings.friction;
+  plinthCollider.collider.friction = blockSettings.groundFriction;
   plinth.add<BoxCollider>(plinthCollider);
   if (settings.dressPlinth) settings.dressPlinth(plinth);
   rig.baseSurface = &plinth;
@@ -55,7 +56,7 @@ TowerRig buildTowerRig(Scene& scene, const TowerRigSettings& settings) {
   ground.transform().setPosition({s.z, bottomY - settings.plinthHeight - 0.5f, s.z});
   ground.transform().setLocalScale({settings.groundSize, 1, settings.groundSize});
   BoxColliderSettings groundCollider;
-  groundCollider.collider.friction = blockSettings.friction;
+  groundCollider.collider.friction = blockSettings.groundFriction;
   ground.add<BoxCollider>(groundCollider);
   if (settings.dressGround) settings.dressGround(ground);
   rig.ground = &ground;

@@ -9,6 +9,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/render/material.h"
+#include "scenes/demo/demo_tower.h"
 
 namespace tg {
 
@@ -19,6 +20,7 @@ struct TowerRigSettings {
   float plinthHeight = 1;           // how far the plinth's top stands above the ground
   float groundSize = 60;            // world units along x and z
   float faceThickness = 0.02f;      // world units; the faces are thin slabs on the block's sides
+  BlockSurface blockSurface;        // the program's tower takes it from its settings
   float explosionRadius = 12;       // reach of the bomb, world units from (0, 5, 0)
   // The blast's strength range on these 1 kg blocks: it shakes the tower hard and shifts
   // blocks by up to a block's width, and a tower already weakened by pulls may go down.

@@ -60,6 +60,7 @@ void buildTowerScene(Scene& scene) {
   std::vector<BlockDesign> designs = makeBlockDesigns();
 
   TowerRigSettings rigSettings;
+  rigSettings.blockSurface = BlockSurface::fromInstalledSettings();
   rigSettings.faceMaterialF1 = designs[0].faces[0];
   rigSettings.faceMaterialF2 = designs[0].faces[1];
   rigSettings.faceMaterialF3 = designs[0].faces[2];

@@ -1,11 +1,15 @@
 #pragma once
 // The tower game's tower on the real physics, for the tower tests: its blocks with their
-// floor and place, the computer opponent's push and the re-spawn on top.
+// floor and place, the computer opponent's push and the re-spawn on top, laid out and chosen
+// by the game's own rules (tower/rules/).
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "scenes/demo/demo_tower.h"
 #include "tests/platform/physics/physics_test_scene.h"
+#include "tower/rules/computer_floor_rule.h"
+#include "tower/rules/tower_layout.h"
 
 namespace tg::testing {
 
@@ -19,13 +23,14 @@ struct TowerBlock {
 
 class TowerFixture {
  public:
-  explicit TowerFixture(int floors) : floorsReached_(floors) {
+  explicit TowerFixture(int floors) {
     DemoTowerSettings s;
     s.floors = floors;
     tower_ = buildDemoTower(t_.scene(), s);
-    for (size_t i = 0; i < tower_.blocks.size(); ++i) blocks_.push_back({tower_.blocks[i], int(i / 3), int(i % 3) + 1});
-    orientation_ = floors % 2 == 0 ? 0 : 1;
-    maxHeight_ = tower_.blockScale.y * float(floors - 1) - 1.5f * tower_.blockScale.y;
+    const std::vector<BlockSpot> spots = TowerLayout::newTower(floors, s.firstOrientation);
+    for (size_t i = 0; i < tower_.blocks.size(); ++i) blocks_.push_back({tower_.blocks[i], spots[i].floor, spots[i].place + 1});
+    top_ = TowerTop{floors, 0, TowerLayout::orientationAfter(floors, s.firstOrientation)};
+    maxHeight_ = layout().pullLimitAfter(floors - 1);
     t_.start();
   }
 
@@ -47,21 +52,15 @@ class TowerFixture {
     t_.scene().destroy(&o);
   }
 
-  // The computer opponent's choice: below the height limit, any block of a full floor or a
-  // side block of a floor that still has its middle and one side.
+  // The computer opponent's choice: below the pull limit, what its floor rule lets it take.
   std::vector<size_t> pullable() const {
+    std::map<int, FloorShape> floors;
+    for (const TowerBlock& b : blocks_) floors[b.floor].add(b.place);
     std::vector<size_t> out;
     for (size_t i = 0; i < blocks_.size(); ++i) {
       const TowerBlock& b = blocks_[i];
-      if (!(b.object->transform().position().y < maxHeight_)) continue;
-      int same = 0;
-      bool middle = false;
-      for (const TowerBlock& o : blocks_)
-        if (o.floor == b.floor) {
-          ++same;
-          middle = middle || o.place == 2;
-        }
-      if (same == 3 || (same == 2 && b.place != 2 && middle)) out.push_back(i);
+      if (TowerLayout::mayPull(b.object->transform().position().y, maxHeight_) && floors[b.floor].computerMayTake(b.place))
+        out.push_back(i);
     }
     return out;
   }
@@ -91,23 +90,20 @@ class TowerFixture {
   }
 
   void spawnOnTop() {
-    if (qtyInRow_ >= 3) {
-      ++floorsReached_;
-      orientation_ = 1 - orientation_;
-      qtyInRow_ = 0;
-    }
-    const TowerPlacement p = towerBlockPlacement(tower_.blockScale, floorsReached_, qtyInRow_, orientation_);
+    const BlockSpot spot = top_.placeNext();
+    const TowerPlacement p = layout().placement(spot);
     GameObject& b = t_.scene().instantiate(*tower_.blockTemplate, p.position, p.rotation);
-    blocks_.push_back({&b, floorsReached_, qtyInRow_ + 1});
-    ++qtyInRow_;
-    maxHeight_ = p.position.y - 1.5f * tower_.blockScale.y;
+    blocks_.push_back({&b, spot.floor, spot.place + 1});
+    maxHeight_ = layout().pullLimitAfter(spot.floor);
   }
 
  private:
+  TowerLayout layout() const { return TowerLayout(tower_.blockScale); }
+
   PhysicsTestScene t_{kTowerTimeScale};
   DemoTower tower_;
   std::vector<TowerBlock> blocks_;
-  int orientation_ = 0, floorsReached_ = 0, qtyInRow_ = 0;
+  TowerTop top_;
   float maxHeight_ = 0;
 };
 

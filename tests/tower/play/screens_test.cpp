@@ -163,6 +163,31 @@ TEST_F(Screens, ADoubledRewardIsPaidOnce) {
   setMediationAdSdk(nullptr);
 }
 
+// A balance near the top of the 32-bit range stops there: through the floor count, the
+// doubling and the fixed reward, none wraps it round to a negative balance.
+TEST_F(Screens, ABalanceNearTheTopStopsThereThroughTheCountAndTheRewards) {
+  constexpr int32_t kTop = 2147483647;
+  open();
+  startMatch();
+  gameController* g = gc();
+  g->floorsReached = MatchSetup::Config.initFloors + 3;
+  g->blocksDiscard = 4;
+  platform_.store().setInt(keys::kCoins, kTop - 17);
+  AudioLog::instance().clear();
+  g->GameOver();
+  seconds(1.2);  // the count of three floors, 8 coins each
+  EXPECT_EQ(AudioLog::instance().count("coinCount"), 3u);
+  EXPECT_EQ(coins(), kTop) << "the third floor's coins stop at the top";
+  EXPECT_EQ(text(scene(), "Finish coins"), std::to_string(kTop));
+  ui()->RequestRewarded(0);  // doubled at once: no ads in this run
+  frames(2);
+  EXPECT_FALSE(shown("Double coins")) << "the doubling was paid";
+  EXPECT_EQ(coins(), kTop);
+  ui()->RequestRewarded(1);  // the fixed reward
+  frames(2);
+  EXPECT_EQ(coins(), kTop);
+}
+
 TEST_F(Screens, ADesignIsBoughtWithExactlyFiveHundredCoins) {
   open();
   tap("Design next");

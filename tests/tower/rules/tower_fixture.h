@@ -16,7 +16,6 @@
 #include "platform/core/scripted_input.h"
 #include "tower/game_controller.h"
 #include "services/mediation_ads.h"
-#include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "services/preference_keys.h"
 #include "platform/store/preference_store.h"
@@ -99,12 +98,12 @@ class TowerRigTest : public ::testing::Test {
   static blockController& bcOf(GameObject* o) { return *o->get<blockController>(); }
   int coins() const { return prefs().getInt(keys::kCoins); }
 
-  // Slides `b` out of the tower along its length as a finger drags it (placed every frame at
-  // its height, speed held at zero, gravity on) until it touches nothing; true when free.
+  // Picks `b` up and slides it out of the tower along its length as a finger drags it
+  // (placed every frame at its height, speed held at zero, gravity on) until it touches
+  // nothing; true when free. The block stays in the hand.
   bool dragOut(GameObject* b, double maxRealSeconds = 4) {
     blockController& bc = bcOf(b);
-    bc.pickedUp = true;
-    b->get<RigidBody>()->setHeld(true);
+    bc.pickUp();
     const Vec3 start = b->transform().position();
     const Vec3 along = b->transform().right();
     float travelled = 0;
@@ -117,19 +116,14 @@ class TowerRigTest : public ::testing::Test {
           return false;
         },
         maxRealSeconds);
-    bc.pickedUp = false;
-    b->get<RigidBody>()->setHeld(false);
     return freed;
   }
-  // What a release of a free block does: the turn is finished, the block falls out of the
-  // tower with its collider off and fades out.
+  // The hand lets go of the free block it carried, and the block is freed: the turn is
+  // finished and paid, the block falls out of the tower and fades out.
   void releaseFree(GameObject* b) {
     blockController& bc = bcOf(b);
-    bc.fallingWrong = true;
-    gc->TurnFinished(false);
-    bc.falling = true;
-    b->get<BoxCollider>()->setEnabled(false);
-    scene_->sequences().start(bc.initFadeOut(), b->id());
+    bc.release();
+    bc.freeFromTower(/*paid=*/true);
   }
   // A human turn from the first to the last step.
   void humanTurn(GameObject* b) {

@@ -42,8 +42,7 @@ TEST_P(TurnOrder, SeatsTakeTurnsAndHumansEarnTwoCoins) {
   const int coinsBefore = coins();
   std::vector<int> seen{gc->player};
   for (size_t turn = 1; turn < c.seatsInOrder.size(); ++turn) {
-    const int seat = gc->player;
-    if (seat == 2 && !MatchSetup::Config.playAlone) {
+    if (gc->computersTurn()) {
       ASSERT_TRUE(until([&] { return gc->player != 2; }, 5)) << "the computer finishes its turn";
     } else {
       GameObject* b = safeBlock();

@@ -1,0 +1,35 @@
+#include "services/wallet.h"
+
+#include <cassert>
+
+#include "platform/store/preference_store.h"
+#include "services/preference_keys.h"
+
+namespace tg {
+
+Wallet Wallet::coins(PreferenceStore& store) { return Wallet(store, keys::kCoins); }
+
+Wallet Wallet::points(PreferenceStore& store) { return Wallet(store, keys::kPoints); }
+
+int32_t Wallet::balance() const { return store_->getInt(key_); }
+
+int32_t Wallet::add(int32_t amount) {
+  assert(amount >= 0);
+  return change(amount);
+}
+
+bool Wallet::spend(int32_t price) {
+  assert(price >= 0);
+  // A balance below the price (a stored negative one too) buys nothing.
+  if (balance() < price) return false;
+  change(-price);
+  return true;
+}
+
+int32_t Wallet::change(int32_t delta) {
+  const int32_t next = saturatingAdd(store_->getInt(key_), delta);
+  store_->setInt(key_, next);
+  return next;
+}
+
+}  // namespace tg

@@ -1,0 +1,9 @@
+#include "tower/rules/match_end.h"
+
+namespace tg {
+
+bool groundEndsMatch(GameStatus status, bool falling, bool fallingWrong) {
+  return status == GameStatus::Playing && !falling && !fallingWrong;
+}
+
+}  // namespace tg
