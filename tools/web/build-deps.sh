@@ -39,13 +39,13 @@ start_s=$SECONDS
 log() { echo "build-deps: $*" >&2; }
 die() { log "error: $*"; exit 1; }
 
-# Source package name -> what it provides; the order is the build order.
+# Debian source packages built here.
 src_pkgs=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer bullet)
 
 # ---------------------------------------------------------------- host tools
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then as_root=(sudo); fi
-need_host=(emscripten dpkg-dev cmake ninja-build make xz-utils python3 nodejs)
+need_host=(emscripten dpkg-dev cmake ninja-build make pkg-config xz-utils python3 nodejs)
 missing=()
 for p in "${need_host[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
@@ -72,8 +72,13 @@ fi
 # Debian's emscripten runs its JS tools with `node` and finds acorn through
 # Debian's module folder, which a node from another repository doesn't search.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+# emcc is a Python program started through `python3` on PATH; a version
+# manager's shim there costs a fraction of a second per call, and a CMake
+# configure makes hundreds of calls. Debian's python3 is what emscripten is
+# packaged for.
+[[ -x /usr/bin/python3 ]] && export EMSDK_PYTHON=/usr/bin/python3
 # The system cache in /usr/share/emscripten/cache is frozen and holds every
-# system library variant this build links; keep emcc from looking elsewhere.
+# system library variant this build links, so it is used read-only as it is.
 unset EM_CACHE EM_FROZEN_CACHE EMCC_CFLAGS EMMAKEN_CFLAGS
 
 mkdir -p "$cache"
@@ -136,21 +141,25 @@ lists_fresh() {
 if [[ "$refresh" == 1 ]] || ! lists_fresh; then
   write_sources
   log "reading Debian's source package lists"
-  apt-get "${apt_opts[@]}" -qq update >&2 || die "apt-get update (private deb-src lists) failed"
+  if ! apt-get "${apt_opts[@]}" -qq update >&2; then
+    # Stale lists still name sources that are in the cache already.
+    compgen -G "$apt_dir/lists/*_Sources*" >/dev/null ||
+      die "apt-get update (private deb-src lists) failed"
+    log "warning: apt-get update failed; going on with the lists from before"
+  fi
 fi
 
-# Versions of a source package the private lists know, newest first.
+# Versions of a source package the private lists know, newest first, in
+# dpkg's order (epochs and ~ count, which sort -V gets wrong).
 src_versions() {
-  apt-cache "${apt_opts[@]}" showsrc --only-source "$1" 2>/dev/null |
-    awk -v want="$1" '/^Package: /{p=$2} /^Version: /{ if (p == want) print $2 }' |
-    sort -u | while read -r v; do
-      # dpkg's order, not sort -V's: epochs and ~ count.
-      n=0; for o in $(apt-cache "${apt_opts[@]}" showsrc --only-source "$1" 2>/dev/null |
-                      awk -v want="$1" '/^Package: /{p=$2} /^Version: /{ if (p == want) print $2 }' | sort -u); do
-        dpkg --compare-versions "$o" gt "$v" && n=$((n + 1))
-      done
-      echo "$n $v"
-    done | sort -n | cut -d' ' -f2
+  local all=() v o n
+  mapfile -t all < <(apt-cache "${apt_opts[@]}" showsrc --only-source "$1" 2>/dev/null |
+    awk -v want="$1" '/^Package: /{p=$2} /^Version: /{ if (p == want) print $2 }' | sort -u)
+  for v in "${all[@]}"; do
+    n=0
+    for o in "${all[@]}"; do dpkg --compare-versions "$o" gt "$v" && n=$((n + 1)); done
+    echo "$n $v"
+  done | sort -n | cut -d' ' -f2
 }
 
 src_root="$cache/src"
@@ -166,7 +175,7 @@ fetch_source() {
   dl="$dir.dl"
   mkdir -p "$dl"
   if ! (cd "$dl" && apt-get "${apt_opts[@]}" -qq source --only-source "$p=$v" >"$dl/apt.log" 2>&1); then
-    sed 's/^/    /' "$dl/apt.log" >&2
+    cp "$dl/apt.log" "$src_root/${p}.failed.log"
     rm -rf "$dl"
     return 1
   fi
@@ -190,7 +199,8 @@ if [[ ! -f "$resolved" || "$apt_dir/lists" -nt "$resolved" ]]; then
     while read -r v; do
       [[ -n "$v" ]] || continue
       if fetch_source "$p" "$v"; then chosen="$v"; break; fi
-      log "warning: the mirror does not serve $p $v; trying an older version"
+      log "warning: could not fetch $p $v ($(grep -m1 -o '[0-9][0-9][0-9] *[A-Z][A-Za-z ]*' \
+        "$src_root/${p}.failed.log" || echo "see $src_root/${p}.failed.log")); trying an older version"
     done < <(src_versions "$p")
     [[ -n "$chosen" ]] || die "could not fetch any version of source package $p"
     echo "$p $chosen" >>"$resolved.new"
@@ -236,9 +246,38 @@ fi
 # ------------------------------------------------------------------ build
 build_root="$cache/build/$key"
 rm -rf "$prefix" "$build_root"
-mkdir -p "$prefix" "$build_root"
+mkdir -p "$prefix" "$build_root/bin"
 logs="$build_root/logs"
 mkdir -p "$logs"
+
+emcc --check >"$logs/emcc-check.log" 2>&1 ||
+  { cat "$logs/emcc-check.log" >&2; die "emcc does not work"; }
+# Checked once above; each of the many compiler runs below need not again.
+export EMCC_SKIP_SANITY_CHECK=1
+
+# CMake reads the toolchain file again for each of its hundreds of compile
+# checks, and emscripten's file asks `emcc -v` twice and `em-config CACHE`
+# once each time. Answer those from here instead.
+em_root="$(em-config EMSCRIPTEN_ROOT)"
+em_cache_dir="$(em-config CACHE)"
+em_v="$(emcc -v 2>&1 >/dev/null || true)"
+em_clang="$(sed -n 's/.*clang version \([0-9.]*\).*/\1/p' <<<"$em_v" | head -1)"
+em_version="$(sed -n 's/^emcc (.*) \([0-9.]*\).*/\1/p' <<<"$em_v" | head -1)"
+[[ -n "$em_clang" && -n "$em_version" ]] || die "cannot read emcc -v"
+toolchain="$build_root/emscripten-toolchain.cmake"
+cat >"$toolchain" <<TC
+set(CMAKE_C_COMPILER_VERSION "$em_clang")
+set(CMAKE_CXX_COMPILER_VERSION "$em_clang")
+set(EMSCRIPTEN_VERSION "$em_version")
+include("$em_root/cmake/Modules/Platform/Emscripten.cmake")
+TC
+cat >"$build_root/bin/em-config" <<SH
+#!/bin/sh
+if [ "\$#" = 1 ] && [ "\$1" = CACHE ]; then echo "$em_cache_dir"; exit 0; fi
+exec "$(command -v em-config)" "\$@"
+SH
+chmod +x "$build_root/bin/em-config"
+export PATH="$build_root/bin:$PATH"
 
 # Only our prefix is searched for packages (emscripten's toolchain file adds
 # its sysroot); pkg-config never looks at the host's .pc files.
@@ -246,7 +285,11 @@ export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
 opt="-O2"
 cmake_common=(
   -G Ninja
+  "-DCMAKE_TOOLCHAIN_FILE=$toolchain"
   -DCMAKE_BUILD_TYPE=Release
+  # Keeps emcc from putting its own SDL 1 headers on the include path.
+  -DCMAKE_C_FLAGS=-sUSE_SDL=0
+  -DCMAKE_CXX_FLAGS=-sUSE_SDL=0
   "-DCMAKE_C_FLAGS_RELEASE=$opt -DNDEBUG"
   "-DCMAKE_CXX_FLAGS_RELEASE=$opt -DNDEBUG"
   "-DCMAKE_INSTALL_PREFIX=$prefix"
@@ -280,15 +323,14 @@ cmake_pkg() { # NAME SOURCE_DIR [CMAKE ARGS...]
 
 build_zlib() {
   # zlib's CMake project makes a shared and a static libz.a side by side;
-  # its own configure script makes just the static one.
+  # its own configure script makes just the static one. It builds in place,
+  # so in a copy of the tree.
   local b="$build_root/zlib"
   cp -a "${src[zlib]}" "$b"
-  cd "$b"
-  CFLAGS="$opt" emconfigure ./configure --static --prefix="$prefix" \
-    --libdir="$prefix/lib" --includedir="$prefix/include" &&
+  (cd "$b" &&
+    CFLAGS="$opt -sUSE_SDL=0" emconfigure ./configure --static --prefix="$prefix" &&
     emmake make -j "$jobs" libz.a &&
-    emmake make install-libs install-data 2>/dev/null ||
-    emmake make install
+    emmake make install)
 }
 
 build_libpng() {
@@ -320,9 +362,31 @@ build_sdl2() {
     -DSDL2_DISABLE_UNINSTALL=ON
 }
 
+# The satellites write a .pc file only for a shared build; these are for a
+# static one, so their dependencies are plain Requires.
+write_pc() { # NAME DESCRIPTION VERSION REQUIRES LIBS
+  mkdir -p "$prefix/lib/pkgconfig"
+  cat >"$prefix/lib/pkgconfig/$1.pc" <<PC
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: $1
+Description: $2
+Version: $3
+Requires: $4
+Libs: -L\${libdir} $5
+Cflags: -I\${includedir}/SDL2
+PC
+}
+
+upstream_version() { local v="${ver[$1]#*:}"; echo "${v%%[+-]*}"; }
+
 build_sdl2_ttf() {
   cmake_pkg sdl2_ttf "${src[libsdl2-ttf]}" \
-    -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+    -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF &&
+    write_pc SDL2_ttf "TrueType fonts for SDL2, with FreeType" \
+      "$(upstream_version libsdl2-ttf)" "sdl2 freetype2" -lSDL2_ttf
 }
 
 build_sdl2_image() {
@@ -334,7 +398,9 @@ build_sdl2_image() {
   cmake_pkg sdl2_image "${src[libsdl2-image]}" \
     -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
-    -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_PNG_SHARED=OFF "${off[@]}"
+    -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_PNG_SHARED=OFF "${off[@]}" &&
+    write_pc SDL2_image "PNG images for SDL2, with libpng" \
+      "$(upstream_version libsdl2-image)" "sdl2 libpng16" -lSDL2_image
 }
 
 build_sdl2_mixer() {
@@ -344,7 +410,10 @@ build_sdl2_mixer() {
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-    -DSDL2MIXER_WAVE=ON
+    -DSDL2MIXER_WAVE=ON &&
+    # By path: emcc takes -lSDL2_mixer to mean its own download-on-demand port.
+    write_pc SDL2_mixer "Sound mixing for SDL2 (WAVE only)" \
+      "$(upstream_version libsdl2-mixer)" "sdl2" '${libdir}/libSDL2_mixer.a'
 }
 
 build_bullet() {
@@ -372,19 +441,58 @@ includedir=\${prefix}/include
 
 Name: bullet
 Description: Bullet physics: LinearMath, BulletCollision and BulletDynamics
-Version: ${ver[bullet]%%+*}
+Version: $(upstream_version bullet)
 Libs: -L\${libdir} -lBulletDynamics -lBulletCollision -lLinearMath
 Cflags: -I\${includedir}/bullet
 PC
 }
 
+# chain NAME...: builds the named packages one after the other.
+chain() {
+  local n
+  for n in "$@"; do step "$n" "build_$n" || return 1; done
+}
+
+# Runs chains side by side and waits for all of them. SDL2's configure is a
+# few hundred compiler runs one after the other, so the rest is built beside
+# it rather than after it.
+parallel_chains() {
+  local pids=() spec failed=0 pid
+  for spec in "$@"; do
+    # shellcheck disable=SC2086
+    chain $spec &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  return "$failed"
+}
+
 t_build=$SECONDS
-step zlib build_zlib
-step libpng build_libpng
-step freetype build_freetype
-step sdl2 build_sdl2
-step sdl2_ttf build_sdl2_ttf
-step sdl2_image build_sdl2_image
-step sdl2_mixer build_sdl2_mixer
-step bullet build_bullet
+parallel_chains "sdl2" "zlib libpng freetype bullet" || die "build failed"
+parallel_chains "sdl2_ttf" "sdl2_image" "sdl2_mixer" || die "build failed"
 log "built in $((SECONDS - t_build)) s"
+
+# -------------------------------------------------------------- the stamp
+find "$prefix" -name '*.la' -delete
+rm -rf "${prefix:?}/share/man" "${prefix:?}/share/doc" "${prefix:?}/bin"
+{
+  echo "$key_text"
+  echo "built $(date -u +%Y-%m-%dT%H:%M:%SZ) in $((SECONDS - start_s)) s"
+} >"$prefix/key.txt"
+[[ "$keep_build" == 1 ]] || rm -rf "$build_root"
+touch "$prefix/.stamp"
+
+# Tidy the cache: the newest three prefixes stay (other branches may still
+# use an older recipe), other build trees and unused sources go.
+while read -r old; do
+  [[ -n "$old" && "$old" != "$prefix" ]] && rm -rf "$old"
+done < <(ls -1td "$cache"/em*-*/ 2>/dev/null | sed 's:/$::' | tail -n +4)
+find "$cache/build" -mindepth 1 -maxdepth 1 ! -path "$build_root" -exec rm -rf {} + 2>/dev/null || true
+for d in "$src_root"/*/; do
+  d="${d%/}"
+  grep -qxF "$(basename "$d")" < <(for p in "${src_pkgs[@]}"; do basename "$(src_dir "$p" "${ver[$p]}")"; done) ||
+    rm -rf "$d"
+done
+rm -f "$src_root"/*.failed.log
+log "ready in $((SECONDS - start_s)) s: $prefix"
+finish

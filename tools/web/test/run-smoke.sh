@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the web smoke page (and, if needed, the web libraries), then loads it
+# in Debian's headless Chromium through puppeteer-core and checks its
+# verdict. Installs chromium and npm from Debian when they are missing; the
+# npm packages go into tools/web/test/node_modules (puppeteer-core only: it
+# brings no browser of its own).
+#
+#   tools/web/test/run-smoke.sh [SCREENSHOT]   (default /tmp/web-smoke.png)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+screenshot="${1:-/tmp/web-smoke.png}"
+
+missing=()
+command -v chromium >/dev/null || missing+=(chromium)
+command -v npm >/dev/null || missing+=(npm)
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "run-smoke: installing ${missing[*]}" >&2
+  as_root=()
+  [[ $(id -u) -eq 0 ]] || as_root=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+out="$("$here/../smoke/build.sh" | tail -n 1)"
+
+if [[ ! -f "$here/node_modules/.package-lock.json" ||
+      "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]]; then
+  (cd "$here" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >&2)
+fi
+node "$here/smoke.mjs" "$out" smoke.html "$screenshot"
