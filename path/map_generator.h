@@ -6,6 +6,7 @@
 // map_generator_level_flow.cpp, map_generator_camera_fit.cpp, map_generator_skins.cpp and
 // map_generator_rewards.cpp.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -15,6 +16,7 @@
 #include "path/path_grid.h"
 #include "path/pos.h"
 #include "platform/render/material.h"
+#include "platform/sys/random.h"
 
 namespace tg {
 
@@ -95,6 +97,9 @@ class mapGenerator : public BehaviourOf<mapGenerator> {
   int generationRuns() const { return generationRuns_; }
   // While a preview run or its acceptance loop is still going.
   bool generating() const;
+  // The draws that make the levels: a stream of the scene's own from the run's seed, so that
+  // what else draws in between (another game, a later visit) does not change the levels.
+  Random& levelDraws();
 
   // --- camera fit ---
   Sequence AdjustCameraToBlocks();
@@ -115,6 +120,12 @@ class mapGenerator : public BehaviourOf<mapGenerator> {
   void buySkin(int32_t index, int32_t price);
   // Steps of a generation run after the walk: objects, camera fit, the ball playable.
   void buildLevel();
+  // The level's colour and its grid walked by the acceptance loop, without objects; the
+  // grid starts empty. Returns the generation runs it took.
+  Color drawLevelColour();
+  int walkLevel(PathGrid& grid, int32_t width, int32_t depth);
+  // Makes the levels before `level`, unseen, as if they had been played from level 1.
+  void replayEarlierLevels(int32_t level);
   // Steps of a new level before its grid is made: the old level's objects go, a new ball.
   void prepareLevel();
   void dressBall();
@@ -129,6 +140,7 @@ class mapGenerator : public BehaviourOf<mapGenerator> {
   void playSound(const AudioClipPtr& clip) const;
   std::string pointsText() const;
 
+  std::optional<Random> draws_;
   bool completed_ = false;
   int generationRuns_ = 0;
   SequenceId preview_ = 0;
