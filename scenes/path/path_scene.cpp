@@ -46,6 +46,7 @@ void addLayout(Scene& scene, GameObject& generatorObject) {
   };
   entry("Top bar", {{0.5f, 1}, {0, -130}, {900, 150}, 84}, {{0, 1}, {440, -190}, {780, 220}, 120});
   entry("Controls bar", {{0.5f, 0}, {0, 270}, {1040, 150}}, {{1, 0.5f}, {-440, 60}, {720, 1300}});
+  entry("Dead end hint", {{0.5f, 1}, {0, -290}, {960, 110}, 46}, {{0, 1}, {440, -440}, {780, 250}, 64});
   const char* buttons[] = {"Retry", "Skins", "Skip level", "Sound", "Back"};
   for (int k = 0; k < 5; ++k)
     entry(buttons[k], {{0.5f, 0.5f}, {-416 + 208 * float(k), 0}, {196, 140}, k == 3 ? 0.0f : 46.0f},
@@ -162,7 +163,7 @@ void buildPathScene(Scene& scene) {
   addLayout(scene, generatorObject);
   PathCameraClearance& clearance = generatorObject.add<PathCameraClearance>();
   clearance.climbUnitsPerSecond = generator.camSpeed;
-  for (const char* name : {"Top bar", "Controls bar"})
+  for (const char* name : {"Top bar", "Controls bar", "Dead end hint"})
     if (GameObject* o = scene.findByName(name)) clearance.keepClearOf.emplace_back(o);
   generatorObject.add<PathEscapeKey>().skinsPanel = generator.panelSkins;
   // Last, so it is drawn and hit above everything; it hides itself unless it is due.

@@ -1,11 +1,13 @@
 // The real windowed program under Xvfb, played with real X key events (xdotool): a seeded
 // level solved with the arrow keys, then the completion panel's "Next level" clicked; the
-// store then holds the next level and the level's points.
+// store then holds the next level and the level's points. And a seeded level of the largest
+// grid steered into a dead end: the window shows the hint.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "scenes/all_scenes.h"
@@ -18,6 +20,14 @@
 #include "platform/store/sqlite_preference_store.h"
 #include "tests/support/test_platform.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input_source.h"
+#include "platform/core/overlay.h"
+#include "platform/render/headless_renderer.h"
+#include "platform/window/png_reader.h"
+#include "path/map_generator.h"
 
 namespace tg {
 namespace {
@@ -119,6 +129,152 @@ TEST(PathWindowKeys, ASeededLevelSolvedWithTheArrowKeysIsStored) {
   ASSERT_TRUE(opened.store);
   EXPECT_EQ(opened.store->getInt(keys::kPoints), level.points) << "seed " << seed << ", " << moves.size() << " keys";
   EXPECT_EQ(opened.store->getInt(keys::kLevel), 2) << "the next level was clicked";
+}
+
+
+// The grid a seed gives a stored level, made by the scene itself in this process (the
+// program makes it the same way from the same seed and level).
+PathGrid levelOf(uint64_t seed, int32_t level) {
+  TestPlatformOptions options;
+  options.randomSeed = seed;
+  ScopedTestPlatform platform(options);
+  platform.store().setInt(keys::kLevel, level);
+  SceneRegistry registry;
+  registerAllScenes(registry);
+  auto scene = registry.load("path", SceneSettings{"path", 540, 960});
+  scene->findByTag("mapGenerator")->get<mapGenerator>()->useAds = false;
+  ManualFrameClock clock(1.0 / 60.0);
+  NoInput input;
+  HeadlessRenderer renderer;
+  FrameLoop loop(*scene, clock, input);
+  loop.setUseOverlay(false);
+  loop.setRenderer(&renderer);
+  loop.runFrame();
+  PathGrid grid = scene->findByTag("mapGenerator")->get<mapGenerator>()->allPos;
+  scene.reset();
+  resetOverlayScene();
+  return grid;
+}
+
+// The fewest slides (at most `depth`) after which no tile left can be reached.
+std::optional<std::vector<Direction>> movesIntoADeadEnd(const PathGrid& grid, int depth) {
+  struct State {
+    POS at;
+    std::vector<char> passed;
+    std::vector<Direction> moves;
+  };
+  auto index = [&](POS p) { return size_t(grid.find(p.x, p.z) - grid.cells().data()); };
+  std::vector<State> layer(1, State{POS{1, 1}, std::vector<char>(grid.size(), 0), {}});
+  layer[0].passed[index(POS{1, 1})] = 1;
+  for (int k = 0; k < depth; ++k) {
+    std::vector<State> next;
+    for (const State& s : layer)
+      for (Direction d : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
+        const SlideResult slide = slideFrom(grid, s.at, d);
+        if (slide.passed.empty()) continue;
+        State n{slide.stop, s.passed, s.moves};
+        n.moves.push_back(d);
+        for (const POS& p : slide.passed) n.passed[index(p)] = 1;
+        std::vector<POS> tiles;
+        for (size_t i = 0; i < grid.size(); ++i)
+          if (grid.cells()[i].done && !n.passed[i]) tiles.push_back(grid.cells()[i]);
+        if (tiles.empty()) continue;
+        if (!everyTileReachable(grid, n.at, tiles)) return n.moves;
+        next.push_back(std::move(n));
+      }
+    layer = std::move(next);
+  }
+  return std::nullopt;
+}
+
+// Luminance (0 to 1) of a pixel, as a greyscale picture shows it.
+float luminance(const uint8_t* rgba) {
+  auto linear = [](uint8_t v) {
+    const float c = float(v) / 255.0f;
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * linear(rgba[0]) + 0.7152f * linear(rgba[1]) + 0.0722f * linear(rgba[2]);
+}
+
+TEST(PathWindowKeys, KeysIntoADeadEndOfTheLargestGridShowTheHint) {
+  if (!test::xvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+  // About one level in sixteen of the largest grid has a dead end a few slides away.
+  constexpr int32_t kLevel = 61;
+  int seed = 0;
+  PathGrid grid;
+  std::vector<Direction> moves;
+  for (int s = 1; s <= 200 && moves.empty(); ++s) {
+    const PathGrid g = levelOf(uint64_t(s), kLevel);
+    if (auto m = movesIntoADeadEnd(g, 4)) {
+      ASSERT_TRUE(solveLevel(g)) << "seed " << s << ": the level itself can be completed";
+      seed = s;
+      grid = g;
+      moves = *m;
+    }
+  }
+  ASSERT_FALSE(moves.empty()) << "no dead end within four slides on the first 200 seeds";
+
+  test::TempDirectory dir;
+  const std::string data = dir.path() + "/play";
+  {
+    StoreSettings s;
+    s.directory = data;
+    StoreOpenResult opened = SqlitePreferenceStore::open(s);
+    ASSERT_TRUE(opened.store);
+    opened.store->setInt(keys::kLevel, kLevel);
+  }
+  // Where the hint shows in the default window.
+  ScreenRect box;
+  {
+    ScopedTestPlatform platform;
+    SceneRegistry registry;
+    registerAllScenes(registry);
+    auto scene = registry.load("path", SceneSettings{"path", 540, 960});
+    box = scene->findByName("Dead end hint")->get<RectTransform>()->screenRect(scene->screenSize());
+  }
+  std::string script =
+      "(sleep 120; kill -TERM $program) & dog=$!; "
+      "w=$(timeout 30 xdotool search --sync --onlyvisible --name 'Teeter' | head -n 1) && "
+      "xdotool windowfocus --sync \"$w\"; sleep 1; ";
+  POS at{1, 1};
+  double seconds = 1;
+  for (Direction d : moves) {
+    const SlideResult slide = slideFrom(grid, at, d);
+    at = slide.stop;
+    const double wait = 0.4 + 2.5 * double(slide.passed.size()) / 14.0;
+    script += std::string("xdotool keydown ") + keyFor(d) + "; sleep 0.3; xdotool keyup " + keyFor(d) + "; sleep " +
+              std::to_string(wait) + "; ";
+    seconds += 0.3 + wait;
+  }
+  script += "wait $program; kill $dog";
+  // The picture is taken after the last key has had its time: the window runs at most 60
+  // frames a second (25 while it is still).
+  const int frames = int(60 * (seconds + 2));
+  const std::string shot = dir.path() + "/dead-end.png";
+  const auto r = test::runTeeterglideUnderXvfbBeside({"--game", "path", "--seed", std::to_string(seed), "--data-dir",
+                                                      data, "--set", "sandboxFillPercent=0", "--frames",
+                                                      std::to_string(frames), "--screenshot", shot},
+                                                     script);
+  ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
+  std::string error;
+  const Picture picture = readPng(shot, &error);
+  ASSERT_TRUE(picture) << error;
+  ASSERT_EQ(picture->width, 540);
+  // The hint's dark card with light text where the level's bright gradient is otherwise.
+  int pixels = 0, dark = 0, light = 0;
+  const Vec2 inset = (box.max - box.min) * 0.08f;
+  for (int y = int(box.min.y + inset.y); y < int(box.max.y - inset.y); ++y)
+    for (int x = int(box.min.x + inset.x); x < int(box.max.x - inset.x); ++x) {
+      const int row = picture->height - 1 - y;
+      const float l = luminance(&picture->rgba[(size_t(row) * size_t(picture->width) + size_t(x)) * 4]);
+      ++pixels;
+      dark += l < 0.05f;
+      light += l > 0.5f;
+    }
+  ASSERT_GT(pixels, 1000);
+  EXPECT_GT(dark, pixels / 2) << "seed " << seed << ": the hint's card is up";
+  EXPECT_GT(light, pixels / 50) << "seed " << seed << ": with its text";
 }
 
 }  // namespace
