@@ -1,7 +1,8 @@
 // The real windowed program under Xvfb, played with real X key events (xdotool): a seeded
 // level solved with the arrow keys, then the completion panel's "Next level" clicked; the
-// store then holds the next level and the level's points. And a seeded level of the largest
-// grid steered into a dead end: the window shows the hint.
+// store then holds the next level and the level's points. A seeded level of the largest grid
+// steered into a dead end: the window shows the hint. And Esc out of the path game: the
+// launcher shows without the path game's banner over its hint.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -275,6 +276,57 @@ TEST(PathWindowKeys, KeysIntoADeadEndOfTheLargestGridShowTheHint) {
   ASSERT_GT(pixels, 1000);
   EXPECT_GT(dark, pixels / 2) << "seed " << seed << ": the hint's card is up";
   EXPECT_GT(light, pixels / 50) << "seed " << seed << ": with its text";
+}
+
+
+// Pixels of the sandbox banner's yellow in the bottom `rows` rows.
+int bannerYellowPixels(const Picture& p, int rows) {
+  int count = 0;
+  for (int y = p->height - rows; y < p->height; ++y)
+    for (int x = 0; x < p->width; ++x) {
+      const uint8_t* c = &p->rgba[(size_t(y) * size_t(p->width) + size_t(x)) * 4];
+      count += c[0] > 200 && c[1] > 160 && c[1] < 230 && c[2] < 110;
+    }
+  return count;
+}
+
+TEST(PathWindowKeys, EscOutOfThePathGameLeavesTheLauncherWithoutItsBanner) {
+  if (!test::xvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+  test::TempDirectory dir;
+  // The banner strip: 160 reference pixels along the bottom, 80 in the default window.
+  constexpr int kStripRows = 80;
+  const std::vector<std::string> common{"--data-dir", dir.path() + "/data", "--seed", "3", "--set",
+                                        "sandboxLoadDelaySeconds=0.2"};
+  auto args = [&](std::vector<std::string> more) {
+    more.insert(more.end(), common.begin(), common.end());
+    return more;
+  };
+  std::string error;
+  // First the path game as it runs, with its banner up.
+  const std::string inGame = dir.path() + "/path.png";
+  auto r = test::runTeeterglideUnderXvfb(args({"--game", "path", "--frames", "120", "--screenshot", inGame}));
+  ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
+  const Picture path = readPng(inGame, &error);
+  ASSERT_TRUE(path) << error;
+  ASSERT_GT(bannerYellowPixels(path, kStripRows), path->width * kStripRows * 8 / 10) << "the banner is up in the game";
+
+  // Then Esc once the banner is up: the launcher.
+  const std::string back = dir.path() + "/launcher.png";
+  r = test::runTeeterglideUnderXvfbBeside(
+      args({"--game", "path", "--frames", "400", "--screenshot", back}),
+      "w=$(timeout 30 xdotool search --sync --onlyvisible --name 'Teeter' | head -n 1) && "
+      "xdotool windowfocus --sync \"$w\"; sleep 2; xdotool key Escape; wait $program");
+  ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
+  const Picture launcher = readPng(back, &error);
+  ASSERT_TRUE(launcher) << error;
+  EXPECT_LT(bannerYellowPixels(launcher, kStripRows), launcher->width * kStripRows / 100) << "no banner left";
+  // The launcher's one-line hint, 110 reference pixels above the bottom edge, light on dark.
+  int light = 0, pixels = 0;
+  for (int y = launcher->height - 70; y < launcher->height - 40; ++y)
+    for (int x = launcher->width / 5; x < launcher->width * 4 / 5; ++x, ++pixels)
+      light += luminance(&launcher->rgba[(size_t(y) * size_t(launcher->width) + size_t(x)) * 4]) > 0.4f;
+  EXPECT_GT(light, pixels / 100) << "the launcher's hint reads";
 }
 
 }  // namespace
