@@ -93,6 +93,8 @@ class mapGenerator : public BehaviourOf<mapGenerator> {
   void LoadLevel(const PathGrid& grid);
   // Whether the current level is complete (its panel up) and not yet left.
   bool levelCompleted() const { return completed_; }
+  // Completed by a skip, without points.
+  bool levelSkipped() const { return completed_ && skipped_; }
   // Generation runs the last GenerateNewMap needed.
   int generationRuns() const { return generationRuns_; }
   // While a preview run or its acceptance loop is still going.
@@ -142,6 +144,7 @@ class mapGenerator : public BehaviourOf<mapGenerator> {
 
   std::optional<Random> draws_;
   bool completed_ = false;
+  bool skipped_ = false;
   int generationRuns_ = 0;
   SequenceId preview_ = 0;
   SequenceId cameraFit_ = 0;

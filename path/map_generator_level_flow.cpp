@@ -197,6 +197,7 @@ void mapGenerator::PartidaCompletada(bool givePoints) {
   // while the panel is up must not take the points already earned.
   if (completed_) return;
   completed_ = true;
+  skipped_ = !givePoints;
   if (useAds && Core::AllowInterstitial(0)) MediationAds::ShowPreloadedInterstitial();
   playSound(soundCompleted);
   if (controls* c = controles.get()) {
@@ -207,7 +208,8 @@ void mapGenerator::PartidaCompletada(bool givePoints) {
   setText(panelCompletedText, "Level " + std::to_string(level()) + " completed!");
   const int32_t points = givePoints ? levelPoints(allPos.pathCount(), level()) : 0;
   pointsOnHold = points;
-  setText(pointsEarned, "+" + std::to_string(points) + " points earned");
+  // A skip earns nothing, and says so rather than show a zero award.
+  setText(pointsEarned, givePoints ? "+" + std::to_string(points) + " points earned" : "Level skipped");
   prefs().setInt(keys::kPoints, saturatingAdd(prefs().getInt(keys::kPoints), pointsOnHold));
   showDoubleOffer();
 }
