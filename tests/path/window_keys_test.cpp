@@ -21,14 +21,8 @@
 #include "platform/store/sqlite_preference_store.h"
 #include "tests/support/test_platform.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/core/frame_clock.h"
-#include "platform/core/frame_loop.h"
-#include "platform/core/game_object.h"
-#include "platform/core/input_source.h"
-#include "platform/core/overlay.h"
-#include "platform/render/headless_renderer.h"
 #include "platform/window/png_reader.h"
-#include "path/map_generator.h"
+#include "tests/path/window_play.h"
 
 namespace tg {
 namespace {
@@ -72,16 +66,6 @@ std::pair<int, int> nextLevelButton(int width, int height) {
   return {int((r.min.x + r.max.x) / 2), height - int((r.min.y + r.max.y) / 2)};
 }
 
-const char* keyFor(Direction d) {
-  switch (d) {
-    case Direction::Left: return "Up";  // the screen's top is world -x
-    case Direction::Right: return "Down";
-    case Direction::Up: return "Left";
-    case Direction::Down: return "Right";
-  }
-  return "";
-}
-
 TEST(PathWindowKeys, ASeededLevelSolvedWithTheArrowKeysIsStored) {
   if (!test::xvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
@@ -102,21 +86,9 @@ TEST(PathWindowKeys, ASeededLevelSolvedWithTheArrowKeysIsStored) {
   }
   ASSERT_GT(level.points, 0);
   const auto [bx, by] = nextLevelButton(540, 960);
-  std::string script =
-      "(sleep 90; kill -TERM $program) & dog=$!; "  // a watchdog, should the script fail half way
-      "w=$(timeout 30 xdotool search --sync --onlyvisible --name 'Teeter' | head -n 1) && "
-      "xdotool windowfocus --sync \"$w\"; sleep 1; ";
-  // Each key is held long enough to be seen in a slow frame (a second request in the same
-  // direction finds the wall), then the slide is given its time, doubled for a loaded machine.
-  const PathGrid grid = PathGrid::fromRows(level.grid);
-  POS at{1, 1};
-  for (Direction d : moves) {
-    const SlideResult slide = slideFrom(grid, at, d);
-    at = slide.stop;
-    const double wait = 0.4 + 2.5 * double(slide.passed.size()) / 14.0;
-    script += std::string("xdotool keydown ") + keyFor(d) + "; sleep 0.3; xdotool keyup " + keyFor(d) + "; sleep " +
-              std::to_string(wait) + "; ";
-  }
+  double seconds = 0;
+  std::string script = "(sleep 90; kill -TERM $program) & dog=$!; " +  // a watchdog, should the script fail half way
+                       test::focusWindow() + test::slideKeys(PathGrid::fromRows(level.grid), moves, seconds);
   script += "sleep 1; xdotool mousemove --window \"$w\" " + std::to_string(bx) + " " + std::to_string(by) +
             " click 1; sleep 1.5; kill -TERM $program; kill $dog";
   const auto r = test::runTeeterglideUnderXvfbBeside(
@@ -132,30 +104,6 @@ TEST(PathWindowKeys, ASeededLevelSolvedWithTheArrowKeysIsStored) {
   EXPECT_EQ(opened.store->getInt(keys::kLevel), 2) << "the next level was clicked";
 }
 
-
-// The grid a seed gives a stored level, made by the scene itself in this process (the
-// program makes it the same way from the same seed and level).
-PathGrid levelOf(uint64_t seed, int32_t level) {
-  TestPlatformOptions options;
-  options.randomSeed = seed;
-  ScopedTestPlatform platform(options);
-  platform.store().setInt(keys::kLevel, level);
-  SceneRegistry registry;
-  registerAllScenes(registry);
-  auto scene = registry.load("path", SceneSettings{"path", 540, 960});
-  scene->findByTag("mapGenerator")->get<mapGenerator>()->useAds = false;
-  ManualFrameClock clock(1.0 / 60.0);
-  NoInput input;
-  HeadlessRenderer renderer;
-  FrameLoop loop(*scene, clock, input);
-  loop.setUseOverlay(false);
-  loop.setRenderer(&renderer);
-  loop.runFrame();
-  PathGrid grid = scene->findByTag("mapGenerator")->get<mapGenerator>()->allPos;
-  scene.reset();
-  resetOverlayScene();
-  return grid;
-}
 
 // The fewest slides (at most `depth`) after which no tile left can be reached.
 std::optional<std::vector<Direction>> movesIntoADeadEnd(const PathGrid& grid, int depth) {
@@ -188,15 +136,6 @@ std::optional<std::vector<Direction>> movesIntoADeadEnd(const PathGrid& grid, in
   return std::nullopt;
 }
 
-// Luminance (0 to 1) of a pixel, as a greyscale picture shows it.
-float luminance(const uint8_t* rgba) {
-  auto linear = [](uint8_t v) {
-    const float c = float(v) / 255.0f;
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-  };
-  return 0.2126f * linear(rgba[0]) + 0.7152f * linear(rgba[1]) + 0.0722f * linear(rgba[2]);
-}
-
 TEST(PathWindowKeys, KeysIntoADeadEndOfTheLargestGridShowTheHint) {
   if (!test::xvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
@@ -206,7 +145,7 @@ TEST(PathWindowKeys, KeysIntoADeadEndOfTheLargestGridShowTheHint) {
   PathGrid grid;
   std::vector<Direction> moves;
   for (int s = 1; s <= 200 && moves.empty(); ++s) {
-    const PathGrid g = levelOf(uint64_t(s), kLevel);
+    const PathGrid g = test::seededLevel(uint64_t(s), kLevel).grid;
     if (auto m = movesIntoADeadEnd(g, 4)) {
       ASSERT_TRUE(solveLevel(g)) << "seed " << s << ": the level itself can be completed";
       seed = s;
@@ -218,13 +157,7 @@ TEST(PathWindowKeys, KeysIntoADeadEndOfTheLargestGridShowTheHint) {
 
   test::TempDirectory dir;
   const std::string data = dir.path() + "/play";
-  {
-    StoreSettings s;
-    s.directory = data;
-    StoreOpenResult opened = SqlitePreferenceStore::open(s);
-    ASSERT_TRUE(opened.store);
-    opened.store->setInt(keys::kLevel, kLevel);
-  }
+  ASSERT_TRUE(test::prepareDataFolder(data, {{keys::kLevel, kLevel}}));
   // Where the hint shows in the default window.
   ScreenRect box;
   {
@@ -234,21 +167,9 @@ TEST(PathWindowKeys, KeysIntoADeadEndOfTheLargestGridShowTheHint) {
     auto scene = registry.load("path", SceneSettings{"path", 540, 960});
     box = scene->findByName("Dead end hint")->get<RectTransform>()->screenRect(scene->screenSize());
   }
-  std::string script =
-      "(sleep 120; kill -TERM $program) & dog=$!; "
-      "w=$(timeout 30 xdotool search --sync --onlyvisible --name 'Teeter' | head -n 1) && "
-      "xdotool windowfocus --sync \"$w\"; sleep 1; ";
-  POS at{1, 1};
   double seconds = 1;
-  for (Direction d : moves) {
-    const SlideResult slide = slideFrom(grid, at, d);
-    at = slide.stop;
-    const double wait = 0.4 + 2.5 * double(slide.passed.size()) / 14.0;
-    script += std::string("xdotool keydown ") + keyFor(d) + "; sleep 0.3; xdotool keyup " + keyFor(d) + "; sleep " +
-              std::to_string(wait) + "; ";
-    seconds += 0.3 + wait;
-  }
-  script += "wait $program; kill $dog";
+  const std::string script = "(sleep 120; kill -TERM $program) & dog=$!; " + test::focusWindow() +
+                             test::slideKeys(grid, moves, seconds) + "wait $program; kill $dog";
   // The picture is taken after the last key has had its time: the window runs at most 60
   // frames a second (25 while it is still).
   const int frames = int(60 * (seconds + 2));
@@ -268,7 +189,7 @@ TEST(PathWindowKeys, KeysIntoADeadEndOfTheLargestGridShowTheHint) {
   for (int y = int(box.min.y + inset.y); y < int(box.max.y - inset.y); ++y)
     for (int x = int(box.min.x + inset.x); x < int(box.max.x - inset.x); ++x) {
       const int row = picture->height - 1 - y;
-      const float l = luminance(&picture->rgba[(size_t(row) * size_t(picture->width) + size_t(x)) * 4]);
+      const float l = test::greyLuminance(&picture->rgba[(size_t(row) * size_t(picture->width) + size_t(x)) * 4]);
       ++pixels;
       dark += l < 0.05f;
       light += l > 0.5f;
@@ -315,8 +236,7 @@ TEST(PathWindowKeys, EscOutOfThePathGameLeavesTheLauncherWithoutItsBanner) {
   const std::string back = dir.path() + "/launcher.png";
   r = test::runTeeterglideUnderXvfbBeside(
       args({"--game", "path", "--frames", "400", "--screenshot", back}),
-      "w=$(timeout 30 xdotool search --sync --onlyvisible --name 'Teeter' | head -n 1) && "
-      "xdotool windowfocus --sync \"$w\"; sleep 2; xdotool key Escape; wait $program");
+      test::focusWindow() + "sleep 1; xdotool key Escape; wait $program");
   ASSERT_EQ(r.exitCode, 0) << r.errorOutput;
   const Picture launcher = readPng(back, &error);
   ASSERT_TRUE(launcher) << error;
@@ -325,7 +245,7 @@ TEST(PathWindowKeys, EscOutOfThePathGameLeavesTheLauncherWithoutItsBanner) {
   int light = 0, pixels = 0;
   for (int y = launcher->height - 70; y < launcher->height - 40; ++y)
     for (int x = launcher->width / 5; x < launcher->width * 4 / 5; ++x, ++pixels)
-      light += luminance(&launcher->rgba[(size_t(y) * size_t(launcher->width) + size_t(x)) * 4]) > 0.4f;
+      light += test::greyLuminance(&launcher->rgba[(size_t(y) * size_t(launcher->width) + size_t(x)) * 4]) > 0.4f;
   EXPECT_GT(light, pixels / 100) << "the launcher's hint reads";
 }
 
