@@ -25,10 +25,12 @@ namespace tg {
 
 namespace {
 
-// Bright level colours that read well on the dark floor and under the white walls.
+// Bright level colours that read well on the dark floor and under the white walls, and also
+// without their hue: each at least three times the floor's luminance and well below the
+// walls' (the lightest, amber, leaf and mint, are held a little down for that).
 const Color kLevelColours[] = {
-    {0.98f, 0.36f, 0.42f, 1}, {0.2f, 0.72f, 0.98f, 1},  {0.99f, 0.72f, 0.18f, 1}, {0.45f, 0.85f, 0.38f, 1},
-    {0.72f, 0.45f, 0.98f, 1}, {0.99f, 0.52f, 0.22f, 1}, {0.2f, 0.85f, 0.75f, 1},  {0.98f, 0.45f, 0.78f, 1},
+    {0.98f, 0.36f, 0.42f, 1}, {0.2f, 0.72f, 0.98f, 1},  {0.99f, 0.68f, 0.16f, 1}, {0.42f, 0.82f, 0.35f, 1},
+    {0.72f, 0.45f, 0.98f, 1}, {0.99f, 0.52f, 0.22f, 1}, {0.18f, 0.82f, 0.72f, 1}, {0.98f, 0.45f, 0.78f, 1},
 };
 
 GameObject& makeTemplate(Scene& scene, const char* name, const char* tag, Mesh mesh, MaterialPtr material, Vec3 scale) {
@@ -132,6 +134,21 @@ void buildPathScene(Scene& scene) {
   trail.timeSeconds = 0.35;
   trail.startWidth = 0.55f;
   trail.setEndColor(Color{1, 1, 1, 0});
+  // A light ring with a dark edge around the ball, flat at its widest, so that a ball in the
+  // level's own colour still stands out from the tiles, and a light one from the ring.
+  const struct {
+    const char* name;
+    float diameter;  // world units; the ball is 0.8
+    float height;
+    Color colour;
+  } rings[] = {{"Ball ring", 1.04f, 0, Color{0.97f, 0.97f, 1, 1}},
+               {"Ball edge", 0.86f, 0.006f, Color{0.05f, 0.06f, 0.09f, 1}}};
+  for (const auto& r : rings) {
+    GameObject& ring = scene.create(r.name, &ball);
+    ring.transform().setLocalPosition({0, r.height / 0.8f, 0});
+    ring.transform().setLocalScale(Vec3{r.diameter, 0.02f, r.diameter} * (1 / 0.8f));
+    ring.add<MeshRenderer>(Mesh::Sphere, makeMaterial(r.colour)).castShadows = false;
+  }
 
   // The input behaviour first: the generator's start looks it up.
   GameObject& playerController = scene.create("Player controller");

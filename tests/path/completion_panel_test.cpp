@@ -14,6 +14,7 @@ struct Shape {
   const char* name;
   int width, height;
 };
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 class PathCompletionCard : public PathScene, public ::testing::WithParamInterface<Shape> {
  protected:

@@ -16,6 +16,7 @@ struct ReachCase {
   std::vector<POS> tiles;
   bool reachable;  // every one of the tiles
 };
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
 
 // (3, 2) hangs below a corridor that every slide runs through without stopping above it.
 const std::vector<std::string> kPocket = {"######", "#S...#", "###.##", "######"};
