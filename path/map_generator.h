@@ -95,6 +95,9 @@ class mapGenerator : public BehaviourOf<mapGenerator> {
   bool levelCompleted() const { return completed_; }
   // Completed by a skip, without points.
   bool levelSkipped() const { return completed_ && skipped_; }
+  // Counts the times colour tiles were laid out (a new level, a retry): a change means every
+  // tile of the level is back.
+  uint32_t tileLayouts() const { return tileLayouts_; }
   // Generation runs the last GenerateNewMap needed.
   int generationRuns() const { return generationRuns_; }
   // While a preview run or its acceptance loop is still going.
@@ -145,6 +148,7 @@ class mapGenerator : public BehaviourOf<mapGenerator> {
   std::optional<Random> draws_;
   bool completed_ = false;
   bool skipped_ = false;
+  uint32_t tileLayouts_ = 0;
   int generationRuns_ = 0;
   SequenceId preview_ = 0;
   SequenceId cameraFit_ = 0;

@@ -227,6 +227,7 @@ void mapGenerator::GoToNextLevel() {
 }
 
 void mapGenerator::placeColorTiles() {
+  ++tileLayouts_;
   GameObject* tile = colorFloor.get();
   if (!tile) return;
   for (const POS& p : allPos)

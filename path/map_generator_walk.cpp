@@ -62,6 +62,7 @@ void mapGenerator::buildLevel() {
   GameObject* wall = block.get();
   GameObject* tile = colorFloor.get();
   GameObject* floor = emptyFloor.get();
+  ++tileLayouts_;
   for (const POS& p : allPos) {
     const float x = float(p.x), z = float(p.z);
     if ((p.filled || !p.done) && wall) s.instantiate(*wall, Vec3{x, 0, z}, kIdentity);

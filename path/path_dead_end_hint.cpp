@@ -37,30 +37,27 @@ void PathDeadEndHint::onFrame() {
   const mapGenerator* m = generator.get();
   const controls* c = input.get();
   const GameObject* ball = m ? m->player.get() : nullptr;
-  const int tiles = int(scene().findAllByTag(tags::kFloorColor).size());
   // Tiles come back only with a retry or a new level: whatever was judged no longer holds.
-  const bool restored = lastTiles_ >= 0 && tiles > lastTiles_;
-  lastTiles_ = tiles;
+  const bool restored = m && m->tileLayouts() != layouts_;
+  if (m) layouts_ = m->tileLayouts();
   if (!ball || !c || m->levelCompleted() || m->generating() || c->WaitingMap || restored) {
-    deadEnd_ = false;
-    judgedTiles_ = -1;
+    deadEnd_ = judged_ = false;
     restingSince_ = -1;
     show(false);
     return;
   }
   const double now = time().gameSeconds;
-  // A dead end stays one whatever the ball does, so a slide keeps the verdict.
+  // Tiles go only while the ball moves, so each rest is judged once; a dead end stays one
+  // whatever the ball does, so a slide keeps the verdict.
   if (c->canMove && !c->sliding()) {
     if (restingSince_ < 0) restingSince_ = now;
-    const POS at = cellAt(ball->transform().position());
-    const long cell = long(at.x) * 65536 + at.z;
-    if (now - restingSince_ >= settleSeconds && (cell != judgedCell_ || tiles != judgedTiles_)) {
+    if (!judged_ && now - restingSince_ >= settleSeconds) {
       deadEnd_ = judge();
-      judgedCell_ = cell;
-      judgedTiles_ = tiles;
+      judged_ = true;
     }
   } else {
     restingSince_ = -1;
+    judged_ = false;
   }
   show(deadEnd_);
   if (deadEnd_ && now - lastPulse_ >= pulseEverySeconds) {

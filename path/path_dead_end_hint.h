@@ -3,6 +3,8 @@
 // colour tile left can never be reached again; then only a retry (or a skip) leads on. Once
 // the ball has come to rest in such a place this shows the hint and pulses the retry control,
 // until the tiles come back (a retry) or the level ends.
+#include <cstdint>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/object_handle.h"
 
@@ -32,9 +34,8 @@ class PathDeadEndHint : public BehaviourOf<PathDeadEndHint> {
   bool judge() const;
 
   bool deadEnd_ = false;
-  int lastTiles_ = -1;        // colour tiles last frame: more means a retry or a new level
-  int judgedTiles_ = -1;      // what the last verdict saw
-  long judgedCell_ = -1;
+  bool judged_ = false;       // this rest of the ball has been judged
+  uint32_t layouts_ = 0;      // the generator's tile layouts when last seen
   double restingSince_ = -1;  // game seconds; -1 while the ball is not at rest
   double lastPulse_ = -1e9;
 };
