@@ -29,7 +29,8 @@ bool PathDeadEndHint::judge() const {
   const GameObject* ball = m ? m->player.get() : nullptr;
   if (!ball) return false;
   std::vector<POS> tiles;
-  for (const GameObject* t : scene().findAllByTag(tags::kFloorColor)) tiles.push_back(cellAt(t->transform().position()));
+  for (const GameObject* t : scene().findAllByTag(tags::kFloorColor))
+    tiles.push_back(cellAt(t->transform().position()));
   return !everyTileReachable(m->allPos, cellAt(ball->transform().position()), tiles);
 }
 

@@ -50,7 +50,8 @@ void buildPathCompletionPanel(Scene& scene, mapGenerator& generator) {
                    if (mapGenerator* m = g.get()) m->RequestRewarded(2);
                  }, 42);
   generator.panelRewardedX2 = &offer;
-  GameObject& carousel = buildCarouselPanel(scene, panel, {0.5f, 0.5f}, {0, -490});  // between the card and the controls bar
+  // Between the card and the controls bar.
+  GameObject& carousel = buildCarouselPanel(scene, panel, {0.5f, 0.5f}, {0, -490});
   generator.panelCompleted = &panel;
   panel.setActive(false);
 

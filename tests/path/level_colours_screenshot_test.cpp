@@ -54,7 +54,8 @@ class Shot {
   explicit Shot(Picture p) : p_(std::move(p)) {}
   const uint8_t* rgba(int x, int y) const { return &p_->rgba[(size_t(y) * size_t(p_->width) + size_t(x)) * 4]; }
   float luminance(float x, float y) const {
-    const int ix = std::clamp(int(std::lround(x)), 0, p_->width - 1), iy = std::clamp(int(std::lround(y)), 0, p_->height - 1);
+    const int ix = std::clamp(int(std::lround(x)), 0, p_->width - 1);
+    const int iy = std::clamp(int(std::lround(y)), 0, p_->height - 1);
     return test::greyLuminance(rgba(ix, iy));
   }
   // The walls' warm off-white tops.
@@ -116,9 +117,8 @@ class LevelColourOnScreen : public ::testing::TestWithParam<ColourCase> {
   // A failing case keeps its picture for a look.
   void TearDown() override {
     if (!HasFailure() || shot.empty()) return;
-    const std::string kept = (std::filesystem::temp_directory_path() /
-                              ("tg-level-colour-" + std::string(GetParam().name) + "-" + std::to_string(getpid()) + ".png"))
-                                 .string();
+    const std::string file = "tg-level-colour-" + std::string(GetParam().name) + "-" + std::to_string(getpid()) + ".png";
+    const std::string kept = (std::filesystem::temp_directory_path() / file).string();
     std::error_code ec;
     std::filesystem::copy_file(shot, kept, std::filesystem::copy_options::overwrite_existing, ec);
     std::printf("picture kept as %s\n", kept.c_str());

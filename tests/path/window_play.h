@@ -94,7 +94,8 @@ inline std::string focusWindow() {
 }
 
 // A data folder holding these integers, as the program will find it.
-inline bool prepareDataFolder(const std::string& dir, std::initializer_list<std::pair<std::string_view, int32_t>> ints) {
+inline bool prepareDataFolder(const std::string& dir,
+                              std::initializer_list<std::pair<std::string_view, int32_t>> ints) {
   StoreSettings s;
   s.directory = dir;
   StoreOpenResult opened = SqlitePreferenceStore::open(s);
