@@ -116,7 +116,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
 std::string appUsage() {
   return "Usage: teeterglide [options]\n"
          "  --game NAME        open a game directly: tower, path or demo (default: the launcher);\n"
-         "                     also adsdemo, demo-still, demo-push and conventions (pictures for checks)\n"
+         "                     also adsdemo, demo-still, demo-push, conventions, path-completed and\n"
+         "                     path-skins (fixed views for checks and pictures)\n"
          "  --headless         run without a window or sound device (tests, tools)\n"
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write a PNG of frame N (with --frames N; default 1) and exit\n"

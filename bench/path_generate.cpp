@@ -3,7 +3,9 @@
 // - the generation alone (walks and the acceptance loop, no objects), as the level set-up
 //   runs it: BM_PathGenerateGrid;
 // - the whole level set-up in the real scene (GenerateNewMap: the old level's objects gone,
-//   the new walls, tiles, floor, ball and markers made): BM_PathGenerateNewMap.
+//   the new walls, tiles, floor, ball and markers made): BM_PathGenerateNewMap;
+// - the scene's start at a stored level, which first makes the earlier levels unseen (up to
+//   1,000 of them) so that a level is the same however it is reached: BM_PathSceneStartAtLevel.
 // The counter "runs" is the mean number of generation runs the acceptance loop needed.
 #include <benchmark/benchmark.h>
 
@@ -81,6 +83,30 @@ void BM_PathGenerateNewMap(benchmark::State& state) {
   resetOverlayScene();
 }
 BENCHMARK(BM_PathGenerateNewMap)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The scene built and its first frame run with "LVL" stored.
+void BM_PathSceneStartAtLevel(benchmark::State& state) {
+  BenchPlatform services;
+  SceneRegistry registry;
+  registerAllScenes(registry);
+  for (auto _ : state) {
+    state.PauseTiming();
+    services.store.setInt(keys::kLevel, int32_t(state.range(0)));
+    resetOverlayScene();
+    state.ResumeTiming();
+    ManualFrameClock clock(1.0 / 60.0);
+    NoInput input;
+    HeadlessRenderer renderer;
+    std::unique_ptr<Scene> scene = registry.load("path", SceneSettings{"path", 1080, 1920});
+    scene->findByTag("mapGenerator")->get<mapGenerator>()->useAds = false;
+    FrameLoop loop(*scene, clock, input);
+    loop.setRenderer(&renderer);
+    loop.runFrame();
+    benchmark::DoNotOptimize(renderer.framesBuilt());
+  }
+  resetOverlayScene();
+}
+BENCHMARK(BM_PathSceneStartAtLevel)->Arg(1)->Arg(61)->Arg(1001)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tg

@@ -6,6 +6,7 @@
 // map_generator_level_flow.cpp, map_generator_camera_fit.cpp, map_generator_skins.cpp and
 // map_generator_rewards.cpp.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -15,6 +16,7 @@
 #include "path/path_grid.h"
 #include "path/pos.h"
 #include "platform/render/material.h"
+#include "platform/sys/random.h"
 
 namespace tg {
 
@@ -113,10 +115,18 @@ class mapGenerator : public BehaviourOf<mapGenerator> {
   void LoadLevel(const PathGrid& grid);
   // Whether the current level is complete (its panel up) and not yet left.
   bool levelCompleted() const { return completed_; }
+  // Completed by a skip, without points.
+  bool levelSkipped() const { return completed_ && skipped_; }
+  // Counts the times colour tiles were laid out (a new level, a retry): a change means every
+  // tile of the level is back.
+  uint32_t tileLayouts() const { return tileLayouts_; }
   // Generation runs the last GenerateNewMap needed.
   int generationRuns() const { return generationRuns_; }
   // While a preview run or its acceptance loop is still going.
   bool generating() const;
+  // The draws that make the levels: a stream of the scene's own from the run's seed, so that
+  // what else draws in between (another game, a later visit) does not change the levels.
+  Random& levelDraws();
 
   // --- camera fit ---
   Sequence AdjustCameraToBlocks();
@@ -137,6 +147,12 @@ class mapGenerator : public BehaviourOf<mapGenerator> {
   void buySkin(int32_t index, int32_t price);
   // Steps of a generation run after the walk: objects, camera fit, the ball playable.
   void buildLevel();
+  // The level's colour and its grid walked by the acceptance loop, without objects; the
+  // grid starts empty. Returns the generation runs it took.
+  Color drawLevelColour();
+  int walkLevel(PathGrid& grid, int32_t width, int32_t depth);
+  // Makes the levels before `level`, unseen, as if they had been played from level 1.
+  void replayEarlierLevels(int32_t level);
   // Steps of a new level before its grid is made: the old level's objects go, a new ball.
   void prepareLevel();
   void dressBall();
@@ -151,7 +167,10 @@ class mapGenerator : public BehaviourOf<mapGenerator> {
   void playSound(const AudioClipPtr& clip) const;
   std::string pointsText() const;
 
+  std::optional<Random> draws_;
   bool completed_ = false;
+  bool skipped_ = false;
+  uint32_t tileLayouts_ = 0;
   int generationRuns_ = 0;
   SequenceId preview_ = 0;
   SequenceId cameraFit_ = 0;

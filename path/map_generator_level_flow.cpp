@@ -1,5 +1,6 @@
 // The level flow: scene start, a new level around the generator, completion with its points,
 // the next level and the retry of the same one.
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -31,6 +32,9 @@ namespace tg {
 namespace {
 constexpr Quat kIdentity{1, 0, 0, 0};
 constexpr int kAcceptanceTries = 20;
+// A scene that starts at a later level makes at most this many earlier ones first (about
+// 40 ms for all of them): above that a level no longer matches the one reached by play.
+constexpr int32_t kReplayedLevels = 1000;
 constexpr const char* kLevelTags[] = {tags::kBlock, tags::kFloorColor, tags::kFloor, tags::kTransparentHelper};
 
 int32_t level() { return prefs().getInt(keys::kLevel); }
@@ -43,6 +47,7 @@ void mapGenerator::onFirstFrame() {
   if (!store.hasKey(keys::kLevel)) store.setInt(keys::kLevel, 1);
   if (forcedLvl > 0) store.setInt(keys::kLevel, forcedLvl);
   if (Camera* cam = Camera::main(scene())) cameraStartHeight_ = cam->transform().position().y;
+  replayEarlierLevels(level());
   GenerateNewMap();
   if (useAds) {
     writeRewardStatus(RewardedStatus::Failed);
@@ -54,6 +59,43 @@ void mapGenerator::onFirstFrame() {
 }
 
 bool mapGenerator::generating() const { return preview_ != 0 && scene().sequences().running(preview_); }
+
+Random& mapGenerator::levelDraws() {
+  if (!draws_) draws_.emplace(randomSource().seed());
+  return *draws_;
+}
+
+Color mapGenerator::drawLevelColour() {
+  return colors.empty() ? kDefaultLevelColor : colors[size_t(levelDraws().range(0, int(colors.size())))];
+}
+
+int mapGenerator::walkLevel(PathGrid& grid, int32_t width, int32_t depth) {
+  PathWalker walker(grid, levelDraws());
+  walker.breakPathChance = breakPathChance;
+  walker.PrevDir = PrevDir;
+  int runs = 0;
+  for (int tries = kAcceptanceTries; tries >= 1 && grid.pathSharePercent() < minimalSizeMap; --tries) {
+    walker.begin(width, depth);
+    walker.runToEnd();
+    ++runs;
+  }
+  PrevDir = walker.PrevDir;
+  cp = walker.cp;
+  return runs;
+}
+
+void mapGenerator::replayEarlierLevels(int32_t level) {
+  // Each level is drawn from where the one before left the draws and the walk's direction.
+  // Making the earlier levels first, unseen, gives a level opened directly the grid and
+  // colour it has when reached by play: the same seed and level number give the same level.
+  const int32_t first = int32_t(std::max<int64_t>(1, int64_t(level) - kReplayedLevels));
+  PathGrid scratch;
+  for (int32_t l = first; l < level; ++l) {
+    drawLevelColour();
+    scratch.clear();
+    walkLevel(scratch, PathLevels::xSizeOf(l), PathLevels::zSizeOf(l));
+  }
+}
 
 void mapGenerator::setActive(const ObjectRef& o, bool active) const {
   if (GameObject* g = o.get()) g->setActive(active);
@@ -79,7 +121,7 @@ void mapGenerator::prepareLevel() {
   writeRewardStatus(RewardedStatus::Failed);
   completed_ = false;
   setText(levelLbl, "Level " + std::to_string(level()));
-  rndColor = colors.empty() ? kDefaultLevelColor : colors[size_t(randomSource().range(0, int(colors.size())))];
+  rndColor = drawLevelColour();
   allPos.clear();
   if (preview_) stopSequence(preview_);
   preview_ = 0;
@@ -113,16 +155,7 @@ void mapGenerator::GenerateNewMap() {
   } else {
     // Rejected walks are never seen, so only the grid is walked again; the accepted walk is
     // then built once, as its generation run would have built it.
-    PathWalker walker(allPos, randomSource());
-    walker.breakPathChance = breakPathChance;
-    walker.PrevDir = PrevDir;
-    for (int tries = kAcceptanceTries; tries >= 1 && allPos.pathSharePercent() < minimalSizeMap; --tries) {
-      walker.begin(sizeX, sizeZ);
-      walker.runToEnd();
-      ++generationRuns_;
-    }
-    PrevDir = walker.PrevDir;
-    cp = walker.cp;
+    generationRuns_ = walkLevel(allPos, sizeX, sizeZ);
     if (generationRuns_ > 0) buildLevel();
     finishLevelSetUp();
   }
@@ -165,6 +198,7 @@ void mapGenerator::PartidaCompletada(bool givePoints) {
   // while the panel is up must not take the points already earned.
   if (completed_) return;
   completed_ = true;
+  skipped_ = !givePoints;
   if (useAds && Core::AllowInterstitial(0)) MediationAds::ShowPreloadedInterstitial();
   playSound(soundCompleted);
   if (controls* c = controles.get()) {
@@ -175,7 +209,8 @@ void mapGenerator::PartidaCompletada(bool givePoints) {
   setText(panelCompletedText, "Level " + std::to_string(level()) + " completed!");
   const int32_t points = givePoints ? levelPoints(allPos.pathCount(), level()) : 0;
   pointsOnHold = points;
-  setText(pointsEarned, "+" + std::to_string(points) + " points earned");
+  // A skip earns nothing, and says so rather than show a zero award.
+  setText(pointsEarned, givePoints ? "+" + std::to_string(points) + " points earned" : "Level skipped");
   Wallet::points(prefs()).add(pointsOnHold);
   showDoubleOffer();
 }
@@ -193,6 +228,7 @@ void mapGenerator::GoToNextLevel() {
 }
 
 void mapGenerator::placeColorTiles() {
+  ++tileLayouts_;
   GameObject* tile = colorFloor.get();
   if (!tile) return;
   for (const POS& p : allPos)

@@ -1,7 +1,6 @@
 // The generator: one generation run (the walk, then the level built from it).
 #include "path/controls.h"
 #include "platform/core/game_object.h"
-#include "platform/core/platform_services.h"
 #include "platform/core/scene.h"
 #include "path/map_generator.h"
 #include "path/path_walker.h"
@@ -13,7 +12,7 @@ constexpr Quat kIdentity{1, 0, 0, 0};
 }
 
 Direction mapGenerator::ChooseDirection() {
-  PathWalker walker(allPos, randomSource());
+  PathWalker walker(allPos, levelDraws());
   walker.PrevDir = PrevDir;
   walker.cp = cp;
   return walker.ChooseDirection();
@@ -26,7 +25,7 @@ void mapGenerator::MarkAsFilled(int32_t x, int32_t z) {
 }
 
 Sequence mapGenerator::CreateMap() {
-  PathWalker walker(allPos, randomSource());
+  PathWalker walker(allPos, levelDraws());
   walker.breakPathChance = breakPathChance;
   walker.PrevDir = PrevDir;
   walker.begin(sizeX, sizeZ);
@@ -63,6 +62,7 @@ void mapGenerator::buildLevel() {
   GameObject* wall = block.get();
   GameObject* tile = colorFloor.get();
   GameObject* floor = emptyFloor.get();
+  ++tileLayouts_;
   for (const POS& p : allPos) {
     const float x = float(p.x), z = float(p.z);
     if ((p.filled || !p.done) && wall) s.instantiate(*wall, Vec3{x, 0, z}, kIdentity);

@@ -11,12 +11,14 @@ namespace {
 // Levels grow until this one; every later level has the largest grid.
 constexpr int32_t kLastGrowingLevel = 60;
 
-int32_t cappedLevel() { return std::clamp(prefs().getInt(keys::kLevel), 0, kLastGrowingLevel); }
+int32_t capped(int32_t level) { return std::clamp(level, 0, kLastGrowingLevel); }
 }  // namespace
 
 // One column more every 10 levels, one row more every 8.
-int32_t PathLevels::GetXsize() { return InitialX() + cappedLevel() / 10; }
-int32_t PathLevels::GetZsize() { return InitialZ() + cappedLevel() / 8; }
+int32_t PathLevels::xSizeOf(int32_t level) { return InitialX() + capped(level) / 10; }
+int32_t PathLevels::zSizeOf(int32_t level) { return InitialZ() + capped(level) / 8; }
+int32_t PathLevels::GetXsize() { return xSizeOf(prefs().getInt(keys::kLevel)); }
+int32_t PathLevels::GetZsize() { return zSizeOf(prefs().getInt(keys::kLevel)); }
 
 Color PathLevels::GetSkinColor(int32_t skinIndex) {
   static constexpr Color kColours[] = {

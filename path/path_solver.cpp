@@ -256,4 +256,34 @@ bool movesCoverLevel(const PathGrid& grid, const std::vector<Direction>& moves) 
   return true;
 }
 
+bool everyTileReachable(const PathGrid& grid, POS ball, const std::vector<POS>& tiles) {
+  std::vector<char> reached(grid.size(), 0), rested(grid.size(), 0);
+  auto index = [&](POS p) -> long {
+    const POS* c = grid.find(p.x, p.z);
+    return c ? long(c - grid.cells().data()) : -1;
+  };
+  auto reach = [&](POS p) {
+    if (const long i = index(p); i >= 0) reached[size_t(i)] = 1;
+  };
+  std::deque<POS> restCells{ball};
+  reach(ball);
+  if (const long i = index(ball); i >= 0) rested[size_t(i)] = 1;
+  while (!restCells.empty()) {
+    const POS at = restCells.front();
+    restCells.pop_front();
+    for (Direction d : kDirections) {
+      const SlideResult s = slideFrom(grid, at, d);
+      for (const POS& p : s.passed) reach(p);
+      const long stop = index(s.stop);
+      if (stop < 0 || rested[size_t(stop)]) continue;
+      rested[size_t(stop)] = 1;
+      restCells.push_back(s.stop);
+    }
+  }
+  return std::all_of(tiles.begin(), tiles.end(), [&](POS t) {
+    const long i = index(t);
+    return i >= 0 && reached[size_t(i)];
+  });
+}
+
 }  // namespace tg

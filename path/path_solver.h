@@ -7,7 +7,7 @@
 // a directed graph. A play is a walk in it, which passes its strongly connected parts in one
 // order along the graph of parts: within a part every slide can be made, and one slide leads
 // on to the next part. The solver looks for a chain of parts whose slides cover every path
-// cell, then writes out the swipes.
+// cell, then writes out the swipes. It also tells a level that has become a dead end.
 #include <optional>
 #include <vector>
 
@@ -29,5 +29,11 @@ std::optional<std::vector<Direction>> solveLevel(const PathGrid& grid);
 
 // Whether playing `moves` from (1, 1) passes over every path cell.
 bool movesCoverLevel(const PathGrid& grid, const std::vector<Direction>& moves);
+
+// Whether the ball resting on `ball` can still reach every one of `tiles`: each lies on some
+// slide from a cell the ball can come to rest on (the ball's own cell counts as reached).
+// A level where a tile left can never be reached is a dead end: only a retry (or a skip)
+// leads on.
+bool everyTileReachable(const PathGrid& grid, POS ball, const std::vector<POS>& tiles);
 
 }  // namespace tg

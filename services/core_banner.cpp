@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "platform/core/scene.h"
 #include "services/core.h"
 #include "services/core_ad_state.h"
 
@@ -30,6 +31,11 @@ void Core::ShowAdBanner() {
   // Another thread may have put a banner in between; it must not stay on screen.
   if (old && old != hidden) old->destroy();
   fresh->loadAd(AdRequest{});
+  // A scene's banner goes with it: the next scene must not find it over its own screen.
+  if (Scene* scene = Scene::running())
+    scene->whenEnded([shown = std::weak_ptr<PrimaryBanner>(fresh)] {
+      if (const auto banner = shown.lock(); banner && banner == currentBanner()) HideBanner();
+    });
 }
 
 void Core::HideBanner() {

@@ -1,9 +1,11 @@
 #include "services/mediation_ads.h"
 
+#include <cstdint>
 #include <limits>
 #include <mutex>
 
 #include "platform/ads/mediation_ad_sdk.h"
+#include "platform/core/scene.h"
 #include "platform/core/platform_services.h"
 #include "services/rewarded_status.h"
 #include "platform/sys/settings.h"
@@ -19,6 +21,7 @@ struct MediationState {
   std::mutex mutex;
   TimePoint lastInterstitial = TimePoint::min();
   bool handlersSubscribed = false;  // a shown video can end its request only with them
+  uint64_t bannerRequests = 0;      // ShowAdBanner calls so far
 };
 
 MediationState& state() {
@@ -96,6 +99,21 @@ void MediationAds::ShowRewarded() {
 
 void MediationAds::ShowAdBanner() {
   if (auto sdk = mediationAdSdk()) sdk->loadBanner(MediationBannerSize::FullWidth, MediationBannerPosition::Bottom);
+  uint64_t request = 0;
+  {
+    std::lock_guard lock(state().mutex);
+    request = ++state().bannerRequests;
+  }
+  // A scene's banner goes with it, unless a later request has taken it over.
+  if (Scene* scene = Scene::running())
+    scene->whenEnded([request] {
+      bool latest = false;
+      {
+        std::lock_guard lock(state().mutex);
+        latest = state().bannerRequests == request;
+      }
+      if (latest) HideBanner();
+    });
 }
 
 void MediationAds::HideBanner() {

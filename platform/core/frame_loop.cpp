@@ -41,6 +41,7 @@ FrameLoop::FrameLoop(Scene& scene, FrameClock& clock, InputSource& source, Frame
 }
 
 void FrameLoop::runFrame() {
+  Scene::RunningScope running(&scene_);
   GameTime& t = scene_.mutableTime();
   const double now = clock_.nowSeconds();
   const double real = std::clamp(now - lastClock_, 0.0, settings_.maxFrameSeconds);
@@ -95,6 +96,7 @@ void FrameLoop::runFrame() {
   scene_.destroyPending();
   if (overlay) {
     enter(FramePhase::Overlay);
+    Scene::RunningScope runningOverlay(overlay);
     GameTime& ot = overlay->mutableTime();
     ot.frame += 1;
     ot.realFrameSeconds = ot.frameSeconds = real;

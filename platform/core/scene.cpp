@@ -4,6 +4,7 @@
 #include <cassert>
 #include <functional>
 #include <unordered_set>
+#include <utility>
 
 namespace tg {
 
@@ -13,7 +14,16 @@ ObjectTable& table() { return ObjectTable::instance(); }
 
 Scene::Scene(SceneSettings settings) : settings_(std::move(settings)) {}
 
+namespace {
+thread_local Scene* runningScene = nullptr;
+}  // namespace
+
+Scene* Scene::running() { return runningScene; }
+Scene::RunningScope::RunningScope(Scene* scene) : previous_(runningScene) { runningScene = scene; }
+Scene::RunningScope::~RunningScope() { runningScene = previous_; }
+
 Scene::~Scene() {
+  for (auto& action : std::exchange(endActions_, {})) action();
   // Sequence frames may hold handles and strings; end them before the objects go.
   for (ObjectId id : objects_) sequences_.stopAllOf(id);
   // Children before parents, so no object outlives what it hangs from.

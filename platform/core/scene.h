@@ -3,6 +3,7 @@
 // platform systems. It is built by code: objects are created while building, and
 // finishBuild() then runs the creation handlers in build order, so every object exists with
 // its fields set before the first onCreated runs.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,6 +108,23 @@ class Scene {
   void requestLoad(std::string sceneName) { requestedLoad_ = std::move(sceneName); }
   const std::string& requestedLoad() const { return requestedLoad_; }
 
+  // The scene whose frame runs on this thread now (FrameLoop marks the game scene's frame and
+  // the overlay's), or null outside frames. Static services use it to tie what a scene asked
+  // for to that scene.
+  static Scene* running();
+  class RunningScope {
+   public:
+    explicit RunningScope(Scene* scene);
+    ~RunningScope();
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+   private:
+    Scene* previous_;
+  };
+  // Runs `fn` when the scene ends (its destruction, before its objects go), in the order given.
+  void whenEnded(std::function<void()> fn) { endActions_.push_back(std::move(fn)); }
+
   // --- frame phases, in the order FrameLoop calls them ---
   void runFirstFrames();
   void runPhysicsStepHandlers();
@@ -158,6 +176,7 @@ class Scene {
   uint64_t interfaceStamp_ = 0;
   bool building_ = true;
   std::string requestedLoad_;
+  std::vector<std::function<void()>> endActions_;
 };
 
 template <class F>

@@ -11,7 +11,7 @@ constexpr uint64_t kStream = 54;
 constexpr uint64_t kMultiplier = 6364136223846793005ULL;
 }  // namespace
 
-Random::Random(uint64_t seed) : increment_((kStream << 1u) | 1u) {
+Random::Random(uint64_t seed) : seed_(seed), increment_((kStream << 1u) | 1u) {
   next();
   state_ += seed;
   next();

@@ -19,7 +19,12 @@ class Random {
   // The raw 32-bit output, for callers that need bits.
   uint32_t next();
 
+  // The seed it was made with: a caller can start a stream of its own that does not depend
+  // on how many draws others have taken.
+  uint64_t seed() const { return seed_; }
+
  private:
+  uint64_t seed_ = 0;
   uint64_t state_ = 0;
   uint64_t increment_ = 0;
 };

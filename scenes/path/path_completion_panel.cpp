@@ -28,11 +28,12 @@ void buildPathCompletionPanel(Scene& scene, mapGenerator& generator) {
   generator.pointsEarned = &pointsText;
 
   const Ref<mapGenerator> g = &generator;
-  makePathButton(scene, card, "Next level", "Next level", {0.5f, 0.5f}, {0, 90}, {640, 160},
+  // Placed from the card's top, which stays where it is when the card closes its gap.
+  makePathButton(scene, card, "Next level", "Next level", {0.5f, 1}, {0, -400}, {640, 160},
                  Color{0.16f, 0.62f, 0.38f, 1}, [g] {
                    if (mapGenerator* m = g.get()) m->GoToNextLevel();
                  }, 58);
-  makePathButton(scene, card, "Play again", "Play again", {0.5f, 0.5f}, {0, -100}, {640, 140},
+  makePathButton(scene, card, "Play again", "Play again", {0.5f, 1}, {0, -590}, {640, 140},
                  Color{0.25f, 0.32f, 0.45f, 1}, [g] {
                    if (mapGenerator* m = g.get()) m->RepeatLevel();
                  }, 50);
@@ -44,9 +45,53 @@ void buildPathCompletionPanel(Scene& scene, mapGenerator& generator) {
                    if (mapGenerator* m = g.get()) m->RequestRewarded(2);
                  }, 42);
   generator.panelRewardedX2 = &offer;
-  buildCarouselPanel(scene, panel, {0.5f, 0.5f}, {0, -490});  // between the card and the controls bar
+  // Between the card and the controls bar.
+  GameObject& carousel = buildCarouselPanel(scene, panel, {0.5f, 0.5f}, {0, -490});
   generator.panelCompleted = &panel;
   panel.setActive(false);
+
+  PathCompletionCardFit& fit = generator.gameObject().add<PathCompletionCardFit>();
+  fit.generator = &generator;
+  fit.card = &card;
+  fit.offer = &offer;
+  fit.carousel = &carousel;
+  fit.pointsLine = &pointsText;
+}
+
+void PathCompletionCardFit::onFirstFrame() {
+  if (GameObject* c = card.get()) {
+    const RectTransform* rt = c->get<RectTransform>();
+    cardPosition_ = rt->anchoredPosition;
+    cardSize_ = rt->sizeDelta;
+  }
+  if (GameObject* c = carousel.get()) carouselPosition_ = c->get<RectTransform>()->anchoredPosition;
+  if (GameObject* p = pointsLine.get())
+    if (const Label* l = p->get<Label>()) earnedColour_ = l->color();
+  apply();
+}
+
+void PathCompletionCardFit::apply() {
+  const GameObject* o = offer.get();
+  const mapGenerator* m = generator.get();
+  const bool closed = o && !o->activeSelf();
+  const bool skipped = m && m->levelSkipped();
+  const int state = (closed ? 1 : 0) + (skipped ? 2 : 0);
+  if (state == state_) return;
+  state_ = state;
+  const float band = closed ? offerBand : 0;
+  if (GameObject* c = card.get()) {
+    RectTransform* rt = c->get<RectTransform>();
+    rt->anchoredPosition = {cardPosition_.x, cardPosition_.y + band / 2};
+    rt->sizeDelta = {cardSize_.x, cardSize_.y - band};
+    rt->changed();
+  }
+  if (GameObject* c = carousel.get()) {
+    RectTransform* rt = c->get<RectTransform>();
+    rt->anchoredPosition = {carouselPosition_.x, carouselPosition_.y + band};
+    rt->changed();
+  }
+  if (GameObject* p = pointsLine.get())
+    if (Label* l = p->get<Label>()) l->setColor(skipped ? skippedColour : earnedColour_);
 }
 
 }  // namespace tg

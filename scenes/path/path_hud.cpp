@@ -1,6 +1,8 @@
-// The play screen: the level caption at the top, the controls along the bottom.
+// The play screen: the level caption at the top, the controls along the bottom, and the hint
+// of a dead end below the caption.
 #include "path/controls.h"
 #include "path/map_generator.h"
+#include "path/path_dead_end_hint.h"
 #include "platform/core/platform_services.h"
 #include "scenes/path/path_scene_parts.h"
 #include "services/preference_keys.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
 #include "scenes/ui/ui_builders.h"
+#include "services/scale_zoom.h"
 
 namespace tg {
 
@@ -27,9 +30,15 @@ void buildPathHud(Scene& scene, mapGenerator& generator, controls& input) {
   const Ref<controls> c = &input;
   const Color dark{0.13f, 0.15f, 0.2f, 1};
   const Vec2 size{196, 140};
-  makePathButton(scene, bar, "Retry", "Retry", {0.5f, 0.5f}, {-416, 0}, size, dark, [g] {
+  GameObject& retry = makePathButton(scene, bar, "Retry", "Retry", {0.5f, 0.5f}, {-416, 0}, size, dark, [g] {
     if (mapGenerator* m = g.get()) m->RepeatLevel();
   });
+  // Pulses only when asked to (a dead end); no pause between pulses, so no random draws.
+  scaleZoom& pulse = retry.add<scaleZoom>();
+  pulse.oneShot = true;
+  pulse.targetScale = 12;
+  pulse.duration = 300;
+  pulse.refreshRate = 20;
   makePathButton(scene, bar, "Skins", "Skins", {0.5f, 0.5f}, {-208, 0}, size, dark, [g] {
     if (mapGenerator* m = g.get()) m->ShowOrHidePanelSkins();
   });
@@ -51,6 +60,19 @@ void buildPathHud(Scene& scene, mapGenerator& generator, controls& input) {
   input.soundImg = &icon;
   Scene* s = &scene;
   makePathButton(scene, bar, "Back", "Back", {0.5f, 0.5f}, {416, 0}, size, dark, [s] { s->requestLoad("launcher"); });
+
+  // Below the caption, on a dark card so that it reads on every level colour.
+  GameObject& hint = scene.create("Dead end hint", &screen);
+  hint.add<RectTransform>().at({0.5f, 1}, {0, -290}, {960, 110});
+  hint.add<Image>().setColor(Color{0.1f, 0.11f, 0.16f, 1});
+  stylePanel(hint);
+  makeLabel(scene, hint, "No way to the last tiles — Retry", 46, Color{1, 0.93f, 0.72f, 1}, true, 16);
+  hint.setActive(false);
+  PathDeadEndHint& deadEnd = screen.add<PathDeadEndHint>();
+  deadEnd.generator = &generator;
+  deadEnd.input = &input;
+  deadEnd.hint = &hint;
+  deadEnd.retryPulse = &pulse;
 }
 
 }  // namespace tg

@@ -26,10 +26,12 @@ namespace tg {
 
 namespace {
 
-// Bright level colours that read well on the dark floor and under the white walls.
+// Bright level colours that read well on the dark floor and under the white walls, and also
+// without their hue: each at least three times the floor's luminance and well below the
+// walls' (the lightest, amber, leaf and mint, are held a little down for that).
 const Color kLevelColours[] = {
-    {0.98f, 0.36f, 0.42f, 1}, {0.2f, 0.72f, 0.98f, 1},  {0.99f, 0.72f, 0.18f, 1}, {0.45f, 0.85f, 0.38f, 1},
-    {0.72f, 0.45f, 0.98f, 1}, {0.99f, 0.52f, 0.22f, 1}, {0.2f, 0.85f, 0.75f, 1},  {0.98f, 0.45f, 0.78f, 1},
+    {0.98f, 0.36f, 0.42f, 1}, {0.2f, 0.72f, 0.98f, 1},  {0.99f, 0.68f, 0.16f, 1}, {0.42f, 0.82f, 0.35f, 1},
+    {0.72f, 0.45f, 0.98f, 1}, {0.99f, 0.52f, 0.22f, 1}, {0.18f, 0.82f, 0.72f, 1}, {0.98f, 0.45f, 0.78f, 1},
 };
 
 GameObject& makeTemplate(Scene& scene, const char* name, const char* tag, Mesh mesh, MaterialPtr material, Vec3 scale) {
@@ -47,6 +49,7 @@ void addLayout(Scene& scene, GameObject& generatorObject) {
   };
   entry("Top bar", {{0.5f, 1}, {0, -130}, {900, 150}, 84}, {{0, 1}, {440, -190}, {780, 220}, 120});
   entry("Controls bar", {{0.5f, 0}, {0, 270}, {1040, 150}}, {{1, 0.5f}, {-440, 60}, {720, 1300}});
+  entry("Dead end hint", {{0.5f, 1}, {0, -290}, {960, 110}, 46}, {{0, 1}, {440, -440}, {780, 250}, 64});
   const char* buttons[] = {"Retry", "Skins", "Skip level", "Sound", "Back"};
   for (int k = 0; k < 5; ++k)
     entry(buttons[k], {{0.5f, 0.5f}, {-416 + 208 * float(k), 0}, {196, 140}, k == 3 ? 0.0f : 46.0f},
@@ -132,6 +135,21 @@ void buildPathScene(Scene& scene) {
   trail.timeSeconds = 0.35;
   trail.startWidth = 0.55f;
   trail.setEndColor(Color{1, 1, 1, 0});
+  // A light ring with a dark edge around the ball, flat at its widest, so that a ball in the
+  // level's own colour still stands out from the tiles, and a light one from the ring.
+  const struct {
+    const char* name;
+    float diameter;  // world units; the ball is 0.8
+    float height;
+    Color colour;
+  } rings[] = {{"Ball ring", 1.04f, 0, Color{0.97f, 0.97f, 1, 1}},
+               {"Ball edge", 0.86f, 0.006f, Color{0.05f, 0.06f, 0.09f, 1}}};
+  for (const auto& r : rings) {
+    GameObject& ring = scene.create(r.name, &ball);
+    ring.transform().setLocalPosition({0, r.height / 0.8f, 0});
+    ring.transform().setLocalScale(Vec3{r.diameter, 0.02f, r.diameter} * (1 / 0.8f));
+    ring.add<MeshRenderer>(Mesh::Sphere, makeMaterial(r.colour)).castShadows = false;
+  }
 
   // The input behaviour first: the generator's start looks it up.
   GameObject& playerController = scene.create("Player controller");
@@ -163,7 +181,7 @@ void buildPathScene(Scene& scene) {
   addLayout(scene, generatorObject);
   PathCameraClearance& clearance = generatorObject.add<PathCameraClearance>();
   clearance.climbUnitsPerSecond = generator.camSpeed;
-  for (const char* name : {"Top bar", "Controls bar"})
+  for (const char* name : {"Top bar", "Controls bar", "Dead end hint"})
     if (GameObject* o = scene.findByName(name)) clearance.keepClearOf.emplace_back(o);
   generatorObject.add<PathEscapeKey>().skinsPanel = generator.panelSkins;
   // Last, so it is drawn and hit above everything; it hides itself unless it is due.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/object_handle.h"
 #include "platform/core/scene.h"
 #include "platform/render/material.h"
 
@@ -46,6 +47,28 @@ class PathPointsFlash : public BehaviourOf<PathPointsFlash> {
  private:
   double untilSeconds_ = 0;  // scene real time at which the colour returns; 0: not flashing
   Color normal_{1, 1, 1, 1};
+};
+
+// Closes the completion card's gap: while the double-points offer is hidden (after a skip,
+// once the points are doubled, while a video is asked for) the card ends below "Play again"
+// and the carousel moves up with it. The points line after a skip is in the card's plain
+// text colour, not the green of points earned. On an object that is always active, so that
+// the first frame of the panel already shows it right.
+class PathCompletionCardFit : public BehaviourOf<PathCompletionCardFit> {
+ public:
+  Ref<mapGenerator> generator;
+  ObjectRef card, offer, carousel, pointsLine;
+  float offerBand = 200;  // reference pixels of the card's height that hold the offer
+  Color skippedColour{0.38f, 0.41f, 0.48f, 1};
+
+  void onFirstFrame() override;
+  void onLateFrame() override { apply(); }
+
+ private:
+  void apply();
+  Vec2 cardPosition_{0, 0}, cardSize_{0, 0}, carouselPosition_{0, 0};
+  Color earnedColour_{1, 1, 1, 1};  // the points line's own
+  int state_ = -1;  // 0 with the offer, 1 without, plus 2 after a skip; -1 before the first
 };
 
 // The play screen: level caption, retry, skins, skip, sound and back controls.

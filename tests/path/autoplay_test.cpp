@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/app/run_program.h"
@@ -85,6 +86,32 @@ TEST(PathAutoplay, PlaysLevelsInARowAndRepeatsWithTheSameSeed) {
   EXPECT_EQ(b.out, a.out) << "same seed, same play";
   const AutoplayOutput c = autoplay(dir.path() + "/c", kLevels, 43);
   EXPECT_NE(c.out, a.out);
+}
+
+// Each level's grid with its result line, in the order played.
+std::vector<std::string> levelsOf(const std::string& out) {
+  std::vector<std::string> levels;
+  std::istringstream lines(out);
+  std::string line, block;
+  while (std::getline(lines, line)) {
+    block += line + "\n";
+    if (line.rfind("level ", 0) == 0) levels.push_back(std::exchange(block, {}));
+  }
+  return levels;
+}
+
+// Planning a level and playing it: the seed that played up to level 5 on a data folder shows
+// that same level 5 when it opens the folder again (the window opens it the same way).
+TEST(PathAutoplay, TheSameSeedOpensTheLevelItReachedByPlay) {
+  test::TempDirectory dir;
+  const AutoplayOutput played = autoplay(dir.path(), 5, 42);
+  ASSERT_EQ(played.exitCode, 0) << played.out;
+  const std::vector<std::string> levels = levelsOf(played.out);
+  ASSERT_EQ(levels.size(), 5u);
+  ASSERT_EQ(storedInt(dir.path(), keys::kLevel), 5);
+  const AutoplayOutput opened = autoplay(dir.path(), 1, 42);
+  ASSERT_EQ(opened.exitCode, 0) << opened.out;
+  EXPECT_EQ(levelsOf(opened.out), std::vector<std::string>{levels.back()});
 }
 
 }  // namespace

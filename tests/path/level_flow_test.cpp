@@ -222,5 +222,22 @@ TEST_F(PathLevelFlow, EachLevelIsBuiltFromItsGridAndReplacesTheLastOne) {
   }
 }
 
+// A level depends only on the seed and its number: the scene started at level 7 shows the
+// level 7 that playing on from level 1 made, colour included, whatever else drew from the
+// process's random source in between (another game, an earlier visit).
+TEST_F(PathLevelFlow, ALevelOpenedDirectlyIsTheOneReachedByPlay) {
+  start();
+  for (int i = 1; i < 7; ++i) inFrame([this] { gen->GoToNextLevel(); });
+  ASSERT_EQ(stored(keys::kLevel), 7);
+  const std::vector<std::string> reached = gen->allPos.rows();
+  const Color colour = gen->rndColor;
+  loop.reset();
+  scene.reset();
+  for (int i = 0; i < 5; ++i) platform.random().next();
+  start();
+  EXPECT_EQ(gen->allPos.rows(), reached);
+  EXPECT_EQ(gen->rndColor, colour);
+}
+
 }  // namespace
 }  // namespace tg::testing

@@ -167,7 +167,7 @@ TEST_F(PathRewards, ASkipCompletesTheLevelWithoutPoints) {
   store(keys::kPoints, 40);
   inFrame([this] { gen->RequestRewarded(1); });
   EXPECT_TRUE(gen->levelCompleted());
-  EXPECT_EQ(text(gen->pointsEarned), "+0 points earned");
+  EXPECT_EQ(text(gen->pointsEarned), "Level skipped") << "not a zero award";
   EXPECT_EQ(stored(keys::kPoints), 40);
   EXPECT_FALSE(shown(gen->panelRewardedX2)) << "nothing to double";
   EXPECT_EQ(stored(keys::kLevel), 1) << "the level counts up when the player goes on";

@@ -1,5 +1,6 @@
 // Whole generated levels played headless with swipes taken from the solver's answer, through
-// the real input, slides, tile contacts and completion, with the points stored.
+// the real input, slides, tile contacts and completion, with the points stored and never a
+// dead end reported on the way.
 #include "path/path_rules.h"
 #include "tests/path/path_scene_fixture.h"
 #include "path/path_solver.h"
@@ -24,6 +25,8 @@ TEST_F(PathWholeLevel, SolvedLevelsCompleteAndStoreTheirPoints) {
     for (Direction d : *moves) {
       ASSERT_FALSE(gen->levelCompleted()) << "completed before the last swipe";
       swipe(swipeFor(d));
+      frames(20);  // time for a dead end to be judged: a solved play never meets one
+      ASSERT_FALSE(scene->findByName("Dead end hint")->activeInHierarchy()) << "level " << lvl;
     }
     EXPECT_TRUE(gen->levelCompleted()) << "level " << lvl;
     EXPECT_EQ(tiles(), 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/frame_loop.h"
+#include "platform/core/overlay.h"
 #include "platform/core/scene.h"
 #include "platform/core/scripted_input.h"
 
@@ -184,6 +185,40 @@ TEST(FrameInput, ScriptedTouchesArriveWithPhasesAndEndedIsReportedInItsFrame) {
   }
   EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary,
                                               TouchPhase::Ended}));
+}
+
+// What a static service sees as the running scene: the game scene in each phase of its
+// frame, the overlay in the overlay's, none between frames; and a scene's end actions run
+// when it goes, in the order given.
+TEST(RunningScene, IsTheSceneWhoseFrameRunsAndItsEndActionsRunWhenItGoes) {
+  struct Look : BehaviourOf<Look> {
+    std::vector<const Scene*>* seen = nullptr;
+    void onFirstFrame() override { seen->push_back(Scene::running()); }
+    void onFrame() override { seen->push_back(Scene::running()); }
+    void onLateFrame() override { seen->push_back(Scene::running()); }
+  };
+  std::vector<const Scene*> inGame, inOverlay;
+  Log ended;
+  {
+    Scene scene;
+    scene.create("Looker").add<Look>().seen = &inGame;
+    scene.finishBuild();
+    overlayScene().create("Overlay looker").add<Look>().seen = &inOverlay;
+    ManualFrameClock clock{1.0 / 60.0};
+    NoInput noInput;
+    FrameLoop loop{scene, clock, noInput};
+    loop.runFrames(2);
+    EXPECT_EQ(Scene::running(), nullptr);
+    scene.whenEnded([&] { ended.push_back("first"); });
+    scene.whenEnded([&] { ended.push_back("second"); });
+    EXPECT_TRUE(ended.empty());
+    ASSERT_EQ(inGame.size(), 5u);
+    for (const Scene* s : inGame) EXPECT_EQ(s, &scene);
+    ASSERT_FALSE(inOverlay.empty());
+    for (const Scene* s : inOverlay) EXPECT_EQ(s, &overlayScene());
+  }
+  EXPECT_EQ(ended, (Log{"first", "second"}));
+  resetOverlayScene();
 }
 
 }  // namespace
