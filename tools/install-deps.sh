@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build make pkg-config ccache
+  g++ clang cmake ninja-build make pkg-config ccache
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev

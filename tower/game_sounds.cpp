@@ -8,12 +8,12 @@
 namespace tg {
 
 void gameController::CheckSong() {
-  AudioSource* player = songsPlayer.get();
-  if (soundSongs.empty() || !player || player->isPlaying()) return;
+  AudioSource* songs = songsPlayer.get();
+  if (soundSongs.empty() || !songs || songs->isPlaying()) return;
   songIndex += 1;
   if (songIndex >= int32_t(soundSongs.size()) || songIndex < 0) songIndex = 0;
-  player->setClip(soundSongs[size_t(songIndex)]);
-  player->play();
+  songs->setClip(soundSongs[size_t(songIndex)]);
+  songs->play();
 }
 
 void gameController::PlayAudio(const AudioClipPtr& clip) {

@@ -20,10 +20,15 @@ TEST_F(RandomPresses, NoSequenceOfPressesBreaksTheScreens) {
   std::set<std::string> visited;
   for (int i = 0; i < 300 && scene().requestedLoad().empty(); ++i) {
     const Vec2 from{x(rng), y(rng)};
-    if (rng() % 3 == 0)
-      script_.swipe(now() + 0.01, from, {x(rng), y(rng)}, hold(rng), 5, 1);
-    else
+    if (rng() % 3 == 0) {
+      // One draw per statement: a call's arguments are evaluated in an order each compiler
+      // picks, and the sequence must be the same for all of them.
+      const float held = hold(rng);
+      const Vec2 to{x(rng), y(rng)};
+      script_.swipe(now() + 0.01, from, to, held, 5, 1);
+    } else {
       script_.tap(now() + 0.01, from, 1, hold(rng));
+    }
     seconds(1.0);
     int shown = 0;
     for (const char* panel : {"panelConfig", "panelJuego", "panelFinish", "panelOptions"}) {
