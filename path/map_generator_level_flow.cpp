@@ -32,7 +32,7 @@ constexpr Quat kIdentity{1, 0, 0, 0};
 constexpr int kAcceptanceTries = 20;
 constexpr const char* kLevelTags[] = {tags::kBlock, tags::kFloorColor, tags::kFloor, tags::kTransparentHelper};
 
-int32_t level() { return prefs().getInt(keys::kLevel); }
+int32_t level() { return PathLevels::CurrentLevel(); }
 }  // namespace
 
 void mapGenerator::onFirstFrame() {
@@ -175,7 +175,7 @@ void mapGenerator::PartidaCompletada(bool givePoints) {
   const int32_t points = givePoints ? levelPoints(allPos.pathCount(), level()) : 0;
   pointsOnHold = points;
   setText(pointsEarned, "+" + std::to_string(points) + " points earned");
-  prefs().setInt(keys::kPoints, saturatingAdd(prefs().getInt(keys::kPoints), pointsOnHold));
+  prefs().addInt(keys::kPoints, pointsOnHold);
   showDoubleOffer();
 }
 
@@ -187,7 +187,8 @@ void mapGenerator::showDoubleOffer() {
 void mapGenerator::GoToNextLevel() {
   setActive(panelCompleted, false);
   const int32_t lvl = level();
-  if (lvl < std::numeric_limits<int32_t>::max()) prefs().setInt(keys::kLevel, lvl + 1);
+  // Never back: another copy of the game on the same store may be further on already.
+  if (lvl < std::numeric_limits<int32_t>::max()) prefs().raiseIntTo(keys::kLevel, lvl + 1);
   GenerateNewMap();
 }
 

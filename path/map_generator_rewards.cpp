@@ -38,7 +38,7 @@ Sequence mapGenerator::CheckRewardedVideo() {
       case 2:
         if (pointsOnHold <= 0) break;  // nothing on hold: already doubled, or a skip
         setText(pointsEarned, "+" + std::to_string(saturatingAdd(pointsOnHold, pointsOnHold)) + " points earned");
-        prefs().setInt(keys::kPoints, saturatingAdd(prefs().getInt(keys::kPoints), pointsOnHold));
+        prefs().addInt(keys::kPoints, pointsOnHold);
         pointsOnHold = 0;  // one level's points are doubled once
         break;
       case 1:
@@ -46,7 +46,7 @@ Sequence mapGenerator::CheckRewardedVideo() {
         showDoubleOffer();
         break;
       case 0:
-        prefs().setInt(keys::kPoints, saturatingAdd(prefs().getInt(keys::kPoints), kBonusPoints));
+        prefs().addInt(keys::kPoints, kBonusPoints);
         setText(skinsUserPoints, pointsText());
         showDoubleOffer();
         break;

@@ -46,9 +46,8 @@ void mapGenerator::buySkin(int32_t index, int32_t price) {
   // Only skins the shop offers, and never twice: a second payment would buy nothing.
   if (index < 0 || size_t(index) >= allSkins.size() || owned(index)) return;
   PreferenceStore& store = prefs();
-  const int32_t points = store.getInt(keys::kPoints);
-  if (points < price) return;
-  store.setInt(keys::kPoints, points - price);
+  if (store.getInt(keys::kPoints) < price) return;
+  store.addInt(keys::kPoints, -price);
   store.setInt(keys::ownedSkin(index), 1);
   playSound(soundBuy);
   setText(skinsUserPoints, pointsText());

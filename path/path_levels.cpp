@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "path/path_levels.h"
+#include "path/path_rules.h"
 #include "platform/core/platform_services.h"
 #include "services/preference_keys.h"
 #include "platform/store/preference_store.h"
@@ -11,8 +12,10 @@ namespace {
 // Levels grow until this one; every later level has the largest grid.
 constexpr int32_t kLastGrowingLevel = 60;
 
-int32_t cappedLevel() { return std::clamp(prefs().getInt(keys::kLevel), 0, kLastGrowingLevel); }
+int32_t cappedLevel() { return std::min(PathLevels::CurrentLevel(), kLastGrowingLevel); }
 }  // namespace
+
+int32_t PathLevels::CurrentLevel() { return playableLevel(prefs().getInt(keys::kLevel)); }
 
 // One column more every 10 levels, one row more every 8.
 int32_t PathLevels::GetXsize() { return InitialX() + cappedLevel() / 10; }
