@@ -39,7 +39,7 @@ void mapGenerator::onFirstFrame() {
   scene().setTimeScale(gameSpeed);
   Core::InitPreferences();
   PreferenceStore& store = prefs();
-  if (!store.hasKey(keys::kLevel)) store.setInt(keys::kLevel, 1);
+  store.setIntIfAbsent(keys::kLevel, 1);
   if (forcedLvl > 0) store.setInt(keys::kLevel, forcedLvl);
   if (Camera* cam = Camera::main(scene())) cameraStartHeight_ = cam->transform().position().y;
   GenerateNewMap();

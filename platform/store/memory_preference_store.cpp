@@ -1,5 +1,7 @@
 #include "platform/store/memory_preference_store.h"
 
+#include <optional>
+
 #include "platform/store/stored_number.h"
 
 namespace tg {
@@ -55,9 +57,19 @@ int32_t MemoryPreferenceStore::raiseIntTo(std::string_view key, int32_t value) {
   return applyLocked(key, PreferenceChange::raiseTo(value));
 }
 
+void MemoryPreferenceStore::setIntIfAbsent(std::string_view key, int32_t value) {
+  std::lock_guard lock(mutex_);
+  applyLocked(key, PreferenceChange::intIfAbsent(value));
+}
+
+void MemoryPreferenceStore::setStringIfAbsent(std::string_view key, std::string_view value) {
+  std::lock_guard lock(mutex_);
+  applyLocked(key, PreferenceChange::textIfAbsent(std::string(value)));
+}
+
 int32_t MemoryPreferenceStore::applyLocked(std::string_view key, const PreferenceChange& change) {
   auto it = values_.find(key);
-  int32_t stored = 0;
+  std::optional<int32_t> stored;
   if (it != values_.end()) {
     if (const auto* number = std::get_if<int32_t>(&it->second)) {
       stored = *number;
@@ -66,10 +78,13 @@ int32_t MemoryPreferenceStore::applyLocked(std::string_view key, const Preferenc
     }
   }
   const int32_t result = change.resultFor(stored);
+  if (stored && change.keepsPresentValue()) return result;
+  std::variant<int32_t, std::string> value = result;
+  if (change.writesText()) value = change.text();
   if (it == values_.end()) {
-    values_.emplace(std::string(key), result);
+    values_.emplace(std::string(key), std::move(value));
   } else {
-    it->second = result;
+    it->second = std::move(value);
   }
   return result;
 }

@@ -21,6 +21,8 @@ class MemoryPreferenceStore final : public PreferenceStore {
   void setString(std::string_view key, std::string_view value) override;
   int32_t addInt(std::string_view key, int32_t delta) override;
   int32_t raiseIntTo(std::string_view key, int32_t value) override;
+  void setIntIfAbsent(std::string_view key, int32_t value) override;
+  void setStringIfAbsent(std::string_view key, std::string_view value) override;
 
   // Every key present, sorted, so tests can check exactly what was written.
   std::vector<std::string> keys() const;

@@ -10,9 +10,9 @@ namespace tg {
 // and writes directly. A value written anywhere (also from an ad event on another thread) is
 // what the next read returns. All members are safe to call from several threads.
 //
-// A change of a balance is one atomic update of the stored value (addInt, raiseIntTo), never
-// a read followed by a write of what was read: another program sharing the store may change
-// the value in between, and its change must count too.
+// A change that depends on the stored value is one atomic update of it (addInt, raiseIntTo,
+// set*IfAbsent), never a read followed by a write of what was read: another program sharing
+// the store may change the value in between, and its change must count too.
 class PreferenceStore {
  public:
   virtual ~PreferenceStore() = default;
@@ -33,6 +33,10 @@ class PreferenceStore {
   // Stores value unless the stored integer is already larger: the value never goes back.
   // Returns the value stored afterwards.
   virtual int32_t raiseIntTo(std::string_view key, int32_t value) = 0;
+  // Store the value only where the key is absent, as one update: whatever another program
+  // stored meanwhile stays (first-start values).
+  virtual void setIntIfAbsent(std::string_view key, int32_t value) = 0;
+  virtual void setStringIfAbsent(std::string_view key, std::string_view value) = 0;
 };
 
 }  // namespace tg

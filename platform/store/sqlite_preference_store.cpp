@@ -432,6 +432,15 @@ int32_t SqlitePreferenceStore::raiseIntTo(std::string_view key, int32_t value) {
   return writeOne(key, PreferenceChange::raiseTo(value));
 }
 
+// Keys are never taken away, so one that is there needs no transaction at all.
+void SqlitePreferenceStore::setIntIfAbsent(std::string_view key, int32_t value) {
+  if (!hasKey(key)) writeOne(key, PreferenceChange::intIfAbsent(value));
+}
+
+void SqlitePreferenceStore::setStringIfAbsent(std::string_view key, std::string_view value) {
+  if (!hasKey(key)) writeOne(key, PreferenceChange::textIfAbsent(std::string(value)));
+}
+
 int32_t SqlitePreferenceStore::writeOne(std::string_view key, PreferenceChange change) {
   std::vector<KeyedChange> one;
   one.push_back({std::string(key), std::move(change)});
@@ -490,19 +499,25 @@ StoreWriteOutcome SqlitePreferenceStore::applyLocked(const std::vector<KeyedChan
         resetStatement(writer_.select);
         return failed;
       }
+      const bool present = rc == SQLITE_ROW;
       std::optional<int32_t> stored;
       bool unreadable = false;
-      if (rc == SQLITE_ROW) {
-        stored = integerIn(writer_.select);
+      if (present) {
+        const std::optional<int32_t> number = integerIn(writer_.select);
         const bool isText = sqlite3_column_type(writer_.select, 0) == SQLITE_TEXT;
-        unreadable = c.change.writesText() ? !isText : !stored;
+        unreadable = c.change.writesText() ? !isText : !number;
+        stored = number.value_or(0);
       }
       resetStatement(writer_.select);
+      const int32_t result = c.change.resultFor(stored);
+      if (present && c.change.keepsPresentValue()) {
+        outcome.results.push_back(result);
+        continue;
+      }
       if (unreadable && keptCopy_.empty()) {
         needsCopy = true;
         break;
       }
-      const int32_t result = c.change.resultFor(stored.value_or(0));
       bindKey(upsert_, c.key);
       if (c.change.writesText()) {
         sqlite3_bind_text(upsert_, 2, textPointer(c.change.text()), static_cast<int>(c.change.text().size()),

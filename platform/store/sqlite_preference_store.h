@@ -94,6 +94,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void setString(std::string_view key, std::string_view value) override;
   int32_t addInt(std::string_view key, int32_t delta) override;
   int32_t raiseIntTo(std::string_view key, int32_t value) override;
+  void setIntIfAbsent(std::string_view key, int32_t value) override;
+  void setStringIfAbsent(std::string_view key, std::string_view value) override;
 
   // Applies the changes, in order, in one transaction: all are on disk when it returns
   // written, none otherwise. Adjustments apply to what the store holds inside that

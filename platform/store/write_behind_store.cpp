@@ -32,7 +32,7 @@ std::optional<PreferenceChange> WriteBehindStore::pendingChange(const Entry& ent
 
 int32_t WriteBehindStore::valueLocked(const Entry& entry) const {
   const std::optional<PreferenceChange> change = pendingChange(entry);
-  return change ? change->resultFor(entry.base) : entry.base;
+  return change ? change->resultFor(entry.base) : entry.base.value_or(0);
 }
 
 bool WriteBehindStore::hasKey(std::string_view key) const {
@@ -56,7 +56,9 @@ std::string WriteBehindStore::getString(std::string_view key) const {
     std::lock_guard lock(mutex_);
     if (auto it = entries_.find(key); it != entries_.end()) {
       const std::optional<PreferenceChange> change = pendingChange(it->second);
-      return change && change->writesText() ? change->text() : std::string();
+      // A first-start value for a key that is there already leaves the stored text.
+      const bool stays = change && change->keepsPresentValue() && it->second.base;
+      if (!stays) return change && change->writesText() ? change->text() : std::string();
     }
   }
   return disk_->getString(key);
@@ -76,8 +78,19 @@ int32_t WriteBehindStore::raiseIntTo(std::string_view key, int32_t value) {
   return write(key, PreferenceChange::raiseTo(value));
 }
 
+// set*IfAbsent return nothing: the 0 write() gives for a key that is there is never seen.
+void WriteBehindStore::setIntIfAbsent(std::string_view key, int32_t value) {
+  write(key, PreferenceChange::intIfAbsent(value));
+}
+
+void WriteBehindStore::setStringIfAbsent(std::string_view key, std::string_view value) {
+  write(key, PreferenceChange::textIfAbsent(std::string(value)));
+}
+
 int32_t WriteBehindStore::write(std::string_view key, PreferenceChange change) {
   std::lock_guard lock(mutex_);
+  // Keys are never taken away: one that is there needs no first-start value, now or later.
+  if (change.keepsPresentValue() && (entries_.count(key) || disk_->hasKey(key))) return 0;
   ++counts_.writes;
   if (entries_.empty()) {
     // Nothing waits, so this write cannot overtake an earlier one: straight to the disk,
@@ -98,9 +111,9 @@ int32_t WriteBehindStore::write(std::string_view key, PreferenceChange change) {
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     it = entries_.emplace(std::string(key), Entry{}).first;
-    // An adjustment shows what it will make of the stored value; the disk's reading
-    // connection never waits behind a write.
-    if (change.adjusts()) it->second.base = disk_->getInt(key);
+    // A change that depends on the stored value shows what it will make of it; the disk's
+    // reading connection never waits behind a write.
+    if (change.dependsOnStored() && disk_->hasKey(key)) it->second.base = disk_->getInt(key);
   }
   Entry& entry = it->second;
   entry.waiting = entry.waiting ? entry.waiting->then(change) : change;

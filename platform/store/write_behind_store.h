@@ -79,6 +79,8 @@ class WriteBehindStore final : public PreferenceStore {
   void setString(std::string_view key, std::string_view value) override;
   int32_t addInt(std::string_view key, int32_t delta) override;
   int32_t raiseIntTo(std::string_view key, int32_t value) override;
+  void setIntIfAbsent(std::string_view key, int32_t value) override;
+  void setStringIfAbsent(std::string_view key, std::string_view value) override;
 
   // What keeps writes from the disk, once it has lasted problemAfterSeconds; None while
   // saving works. Polled every frame by the save notice (platform/store/save_notice.h).
@@ -101,7 +103,9 @@ class WriteBehindStore final : public PreferenceStore {
     uint64_t inFlightWrites = 0;
     std::optional<PreferenceChange> waiting;   // accepted since
     uint64_t waitingWrites = 0;
-    int32_t base = 0;  // the integer on disk as last known, which adjustments apply to
+    // The integer on disk as last known (nothing: the key was absent), which the changes
+    // that depend on it apply to.
+    std::optional<int32_t> base;
   };
 
   int32_t write(std::string_view key, PreferenceChange change);

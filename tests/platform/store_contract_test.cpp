@@ -145,6 +145,24 @@ TEST_P(StoreContract, RaisesNeverTakeTheValueBack) {
   EXPECT_EQ(store_->raiseIntTo("LVL", INT32_MAX), INT32_MAX);
 }
 
+TEST_P(StoreContract, FirstStartValuesGoOnlyWhereNothingIs) {
+  store_->setIntIfAbsent("SOUND_ON", 1);
+  EXPECT_EQ(store_->getInt("SOUND_ON"), 1);
+  store_->setInt("SOUND_ON", 0);
+  store_->setIntIfAbsent("SOUND_ON", 1);
+  EXPECT_EQ(store_->getInt("SOUND_ON"), 0) << "a key that exists is never changed";
+  store_->setString("SKIN", "blue");
+  store_->setIntIfAbsent("SKIN", 0);
+  EXPECT_EQ(store_->getString("SKIN"), "blue") << "whatever its value";
+  store_->setStringIfAbsent("INSTALLDATE", "03/10/2024 12:00:00");
+  store_->setStringIfAbsent("INSTALLDATE", "04/10/2024 12:00:00");
+  EXPECT_EQ(store_->getString("INSTALLDATE"), "03/10/2024 12:00:00");
+  store_->setInt("PREVAD", 5);
+  store_->setStringIfAbsent("PREVAD", "03/10/2024 12:00:00");
+  EXPECT_EQ(store_->getInt("PREVAD"), 5);
+  EXPECT_EQ(store_->getString("PREVAD"), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryStore, StoreContract, ::testing::ValuesIn(kKinds),
                          [](const auto& each) { return std::string(each.param.name); });
 
