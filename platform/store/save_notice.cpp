@@ -10,8 +10,8 @@
 namespace tg {
 
 namespace {
-constexpr Color kProblemColour{0.62f, 0.14f, 0.12f, 0.94f};
-constexpr Color kSavedColour{0.13f, 0.42f, 0.22f, 0.94f};
+constexpr Color kProblemColour{0.62f, 0.14f, 0.12f, 1};
+constexpr Color kSavedColour{0.13f, 0.42f, 0.22f, 1};
 constexpr float kStripHeight = 150;
 }  // namespace
 
