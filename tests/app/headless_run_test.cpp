@@ -54,7 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"bad setting", {"--headless", "--set", "frameRateCap=fast"}, 2, "frameRateCap"},
                       RefusedCase{"unknown option", {"--headless", "--fly"}, 2, "unknown option"},
                       RefusedCase{"empty data directory", {"--headless", "--data-dir", ""}, 2, "--data-dir needs a directory"},
-                      RefusedCase{"empty screenshot name", {"--screenshot", ""}, 2, "--screenshot needs a file name"}),
+                      RefusedCase{"empty screenshot name", {"--screenshot", ""}, 2, "--screenshot needs a file name"},
+                      RefusedCase{"empty still name", {"--headless", "--still", ""}, 2, "--still needs a file name"},
+                      RefusedCase{"a tower too low", {"--headless", "--game", "tower", "--autoplay", "--floors", "1"}, 2,
+                                  "--floors needs a whole number from 10 to 26, not '1'"},
+                      RefusedCase{"a tower too high",
+                                  {"--headless", "--game", "tower", "--autoplay", "--floors", "1000"}, 2,
+                                  "--floors needs a whole number from 10 to 26, not '1000'"},
+                      RefusedCase{"two games", {"--headless", "--game", "tower", "--game", "path"}, 2,
+                                  "--game is given twice ('tower', then 'path')"}),
     [](const ::testing::TestParamInfo<RefusedCase>& i) { return test::caseNameFrom(i.param.what); });
 
 // Bad input comes back in messages short and harmless: no terminal control reaches the
