@@ -13,6 +13,12 @@
 namespace tg {
 
 int runHeadless(const AppOptions& options, const Settings& settings, const SceneRegistry& registry) {
+  std::string tooLarge;
+  if (!options.still.empty() &&
+      !stillFitsInMemory(settings.headlessWidthPixels, settings.headlessHeightPixels, &tooLarge)) {
+    std::fprintf(stderr, "teeterglide: %s\n", tooLarge.c_str());
+    return 1;
+  }
   SceneSettings sceneSettings{options.game, settings.headlessWidthPixels, settings.headlessHeightPixels};
   std::unique_ptr<Scene> scene = registry.load(options.game, sceneSettings);
   if (!scene) {
