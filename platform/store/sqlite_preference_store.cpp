@@ -54,7 +54,6 @@ std::optional<int32_t> integerIn(sqlite3_stmt* row) {
   }
 }
 
-
 int milliseconds(double seconds) {
   if (!(seconds > 0)) return 0;
   if (seconds > 3600) return 3600 * 1000;

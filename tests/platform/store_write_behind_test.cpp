@@ -3,7 +3,10 @@
 // written again until it is on disk, in order and with the last value of a key winning,
 // and no write waits for the lock. Quitting makes one last attempt and tells what is lost.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -180,6 +183,52 @@ TEST_F(WriteBehind, QuittingOnceTheDiskHasRoomAgainSavesEverythingThatWaited) {
   // After the quit a write still goes to the disk, at once.
   store->setInt("SKIN", 4);
   EXPECT_EQ(onDisk("SKIN"), "4");
+}
+
+TEST_F(WriteBehind, AKillWhileWritesAreKeptLeavesTheWritesUpToSomeMomentInOrder) {
+  { ASSERT_TRUE(open()); }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  // The writer takes the lock for each of its writes: waits for it are short, and a miss is
+  // just a round with the lock held less.
+  sqlite3_busy_timeout(other, 50);
+  int held = 0;
+  for (int round = 0; round < 6; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = open();
+      if (!store) _exit(3);
+      // "A" is always written before "B": on disk B may lag behind A by one, never lead it.
+      for (int32_t i = 1;; ++i) {
+        store->setInt("A", i);
+        store->setInt("B", i);
+      }
+    }
+    // Another program takes the lock again and again while the child writes, then the child
+    // is killed, held or not.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150 + 60 * round);
+    while (std::chrono::steady_clock::now() < until) {
+      if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        ++held;
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const bool holding = round % 2 && sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer ended by itself";
+    if (holding) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    const std::string a = onDisk("A"), b = onDisk("B");
+    ASSERT_NE(a, "absent") << "round " << round << ": nothing reached the disk";
+    const long long av = std::atoll(a.c_str()), bv = b == "absent" ? 0 : std::atoll(b.c_str());
+    EXPECT_TRUE(av == bv || av == bv + 1) << "round " << round << ": A " << a << ", B " << b;
+  }
+  sqlite3_close(other);
+  EXPECT_GT(held, 0) << "the lock was never taken from the writer";
 }
 
 }  // namespace

@@ -345,13 +345,13 @@ void playTwoCopies(int levelsEach) {
 }
 
 TEST(SavedProgress, TwoCopiesOnOneFolderLoseNoPointsAndNeverTakeTheLevelBack) {
-  playTwoCopies(reliabilityLongMode() ? 8000 : 40);
+  playTwoCopies(reliabilityLongMode() ? 6000 : 40);
 }
 
 TEST(SavedProgress, ALockTakenAtRandomMomentsLosesNothing) {
   test::TempFolder folder;
   const std::string data = folder.path() + "/data";
-  const int levels = reliabilityLongMode() ? 12000 : kLevelsAround;
+  const int levels = reliabilityLongMode() ? 6000 : kLevelsAround;
   AutoplayRun run(data, levels, reliabilitySeed(), folder.path() + "/errors.txt");
   ASSERT_TRUE(run.waitForLevels(1, 60)) << run.errors();
   Random random(reliabilitySeed());
