@@ -223,9 +223,14 @@ UnsavedReport WriteBehindStore::finish() {
   if (thread_.joinable()) thread_.join();
 
   std::lock_guard lock(mutex_);
-  if (anythingWaitingLocked()) {
+  // A lock is tried for in short waits until the deadline: SQLite's own wait polls less and less
+  // often, and another program writing all the time would keep it out for the whole wait.
+  const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.lastAttemptLockWaitMilliseconds);
+  while (anythingWaitingLocked()) {
     const std::vector<KeyedChange> batch = takeBatchLocked();
-    settleLocked(batch, disk_->applyChanges(batch, settings_.lastAttemptLockWaitMilliseconds));
+    const StoreWriteOutcome outcome = disk_->applyChanges(batch, 5);
+    settleLocked(batch, outcome);
+    if (outcome.written() || outcome.problem != SaveProblem::Locked || Clock::now() >= deadline) break;
   }
   UnsavedReport report;
   if (entries_.empty()) return report;

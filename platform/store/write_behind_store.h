@@ -41,7 +41,7 @@ struct WriteBehindSettings {
   // A problem is told (problem(), standard error) once saving has failed this long: another
   // copy of the program writing at the same moment holds the lock for a few milliseconds.
   double problemAfterSeconds = 1.0;
-  int lastAttemptLockWaitMilliseconds = 1000;  // the attempt made when the program quits
+  int lastAttemptLockWaitMilliseconds = 1000;  // how long the last attempt, at quitting, tries for a lock
 };
 
 // How the writes fared, for the long runs' figures.
@@ -87,8 +87,8 @@ class WriteBehindStore final : public PreferenceStore {
   SaveProblem problem() const;
   // Whether every accepted write is on disk.
   bool allSaved() const;
-  // Stops the store's thread and makes one last attempt (waiting up to
-  // lastAttemptLockWaitMilliseconds for a lock). Returns what is still not on disk. Writes
+  // Stops the store's thread and makes one last attempt (trying for a lock for up to
+  // lastAttemptLockWaitMilliseconds). Returns what is still not on disk. Writes
   // after it are tried once, at once, and again by the destructor.
   UnsavedReport finish();
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,7 +34,10 @@ constexpr int32_t kPointsALevel = 45;
     store.addInt("POINTS", kPointsALevel);
     store.raiseIntTo("LVL", level + 1);
   }
-  _exit(store.finish().empty() ? 0 : 4);
+  const UnsavedReport unsaved = store.finish();
+  if (unsaved.empty()) _exit(0);
+  std::fprintf(stderr, "%s (%s)\n", unsaved.message("the store").c_str(), unsaved.reason.c_str());
+  _exit(4);
 }
 
 struct Reading {

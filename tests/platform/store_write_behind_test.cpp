@@ -194,17 +194,26 @@ TEST_F(WriteBehind, AKillWhileWritesAreKeptLeavesTheWritesUpToSomeMomentInOrder)
   sqlite3_busy_timeout(other, 50);
   int held = 0;
   for (int round = 0; round < 6; ++round) {
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(started[0]);
       auto store = open();
       if (!store) _exit(3);
       // "A" is always written before "B": on disk B may lag behind A by one, never lead it.
       for (int32_t i = 1;; ++i) {
         store->setInt("A", i);
         store->setInt("B", i);
+        // The first pair went in while nobody held the lock: on disk before the rounds begin.
+        if (i == 1 && write(started[1], "W", 1) != 1) _exit(4);
       }
     }
+    close(started[1]);
+    char byte = 0;
+    ASSERT_EQ(read(started[0], &byte, 1), 1) << "round " << round << ": the writer did not start";
+    close(started[0]);
     // Another program takes the lock again and again while the child writes, then the child
     // is killed, held or not.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150 + 60 * round);
