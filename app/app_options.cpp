@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/message_text.h"
+#include "tower/rules/tower_layout.h"
 
 namespace tg {
 
@@ -18,6 +19,7 @@ bool parseNumber(const char* s, T& out) {
 
 std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& error) {
   AppOptions o;
+  bool gameGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -46,6 +48,12 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
     } else if (a == "--game") {
       const char* v = value("a game name");
       if (!v) return std::nullopt;
+      // One run opens one game: a second would quietly replace the first.
+      if (gameGiven) {
+        error = "--game is given twice (" + quotedForMessage(o.game) + ", then " + quotedForMessage(v) + ")";
+        return std::nullopt;
+      }
+      gameGiven = true;
       o.game = v;
     } else if (a == "--frames") {
       const char* v = value("a number");
@@ -72,7 +80,7 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
       if (!v) return std::nullopt;
       o.screenshot = v;
     } else if (a == "--still") {
-      const char* v = value("a file name");
+      const char* v = nonEmptyValue("a file name");
       if (!v) return std::nullopt;
       o.still = v;
     } else if (a == "--autoplay") {
@@ -83,6 +91,13 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
       int n = 0;
       if (!parseNumber(v, n) || n < 1) {
         error = a + " needs a whole number of 1 or more, not " + quotedForMessage(v);
+        return std::nullopt;
+      }
+      // A height the setup screen does not offer is refused rather than changed quietly.
+      constexpr int kLow = TowerLayout::kMinFloors, kHigh = TowerLayout::kMaxFloors;
+      if (a == "--floors" && (n < kLow || n > kHigh)) {
+        error = "--floors needs a whole number from " + std::to_string(kLow) + " to " + std::to_string(kHigh) +
+                ", not " + quotedForMessage(v);
         return std::nullopt;
       }
       (a == "--matches" ? o.matches : a == "--levels" ? o.levels : o.floors.emplace()) = n;

@@ -12,6 +12,12 @@
 namespace tg {
 
 int runHeadless(const AppOptions& options, const Settings& settings, const SceneRegistry& registry) {
+  std::string tooLarge;
+  if (!options.still.empty() &&
+      !stillFitsInMemory(settings.headlessWidthPixels, settings.headlessHeightPixels, &tooLarge)) {
+    std::fprintf(stderr, "teeterglide: %s\n", tooLarge.c_str());
+    return 1;
+  }
   // Repeatable: every frame lasts exactly 1/60 s of real time.
   ManualFrameClock clock(1.0 / 60.0);
   NoInput input;

@@ -75,8 +75,10 @@ int main(int argc, char** argv) {
                                        : runWindowed(*options, active, registry);
   // The networks' threads write preferences: they end before the store closes.
   uninstallAdNetworks();
+  // What the disk refused until now is tried once more; progress lost is an error.
+  const bool saved = running->finishSaving();
   GamePictures::reset();
   // The overlay's objects go while the platform services they may reach still exist.
   resetOverlayScene();
-  return code;
+  return code == 0 && !saved ? 1 : code;
 }

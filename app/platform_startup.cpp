@@ -1,9 +1,11 @@
 #include "app/platform_startup.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "platform/core/message_text.h"
 #include "platform/core/platform_services.h"
+#include "platform/store/save_notice.h"
 
 namespace tg {
 
@@ -15,6 +17,23 @@ RunningPlatform::~RunningPlatform() {
   if (p.links == &links) p.links = nullptr;
   if (p.reachability == &reachability) p.reachability = nullptr;
   if (p.settings == &settings) p.settings = nullptr;
+}
+
+bool RunningPlatform::finishSaving() {
+  if (!store) return true;
+  const UnsavedReport report = store->finish();
+  const SavingCounts c = store->counts();
+  // Only a run in which the disk refused something says how saving went.
+  if (c.failedAttempts > 0) {
+    std::fprintf(stderr,
+                 "teeterglide: saving: %llu writes, %llu kept in memory and written later, %llu attempts refused, "
+                 "%llu lost\n",
+                 static_cast<unsigned long long>(c.writes), static_cast<unsigned long long>(c.writtenLater),
+                 static_cast<unsigned long long>(c.failedAttempts), static_cast<unsigned long long>(c.lost));
+  }
+  if (report.empty()) return true;
+  std::fprintf(stderr, "teeterglide: %s\n", report.message(store->disk().path().string()).c_str());
+  return false;
 }
 
 bool buildSettings(const AppOptions& options, char** environment, Settings& out, std::string& error,
@@ -58,7 +77,9 @@ std::unique_ptr<RunningPlatform> startPlatform(const AppOptions& options, Settin
     error = "cannot open the preferences: " + messageExcerpt(opened.error, 400);
     return nullptr;
   }
-  run->store = std::move(opened.store);
+  run->store = std::make_unique<WriteBehindStore>(std::move(opened.store));
+  WriteBehindStore* const saving = run->store.get();
+  openSaveNotice([saving] { return saving->problem(); });
   const uint64_t seed = options.seed ? *options.seed
                                      : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                                            uint64_t(std::chrono::system_clock::now().time_since_epoch().count());

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/app_options.h"
-#include "platform/store/sqlite_preference_store.h"
+#include "platform/store/write_behind_store.h"
 #include "platform/sys/link_opener.h"
 #include "platform/sys/random.h"
 #include "platform/sys/reachability.h"
@@ -17,12 +17,15 @@ namespace tg {
 
 struct RunningPlatform {
   Settings settings;
-  std::unique_ptr<SqlitePreferenceStore> store;
+  std::unique_ptr<WriteBehindStore> store;
   UtcClock utc;
   std::unique_ptr<Random> random;
   LinkOpener links;
   ReachabilityProbe reachability;
   ~RunningPlatform();  // takes the services out of platform() again
+  // Makes the last attempt at writing what the store still keeps in memory; false, with the
+  // message on standard error, when some of it could not be saved.
+  bool finishSaving();
 };
 
 // Builds the settings; false with a message for a --set that is refused. Environment
@@ -30,9 +33,9 @@ struct RunningPlatform {
 bool buildSettings(const AppOptions& options, char** environment, Settings& out, std::string& error,
                    std::string& warnings);
 
-// Opens the store and installs everything. On failure (a locked or unreadable store)
-// returns null with the reason in `error`; a damaged store moved aside is reported in
-// `notice` and the run goes on with a fresh one.
+// Opens the store and installs everything, the save notice in the overlay too. On failure (a
+// locked or unreadable store) returns null with the reason in `error`; a damaged store moved
+// aside is reported in `notice` and the run goes on with a fresh one.
 std::unique_ptr<RunningPlatform> startPlatform(const AppOptions& options, Settings settings, std::string& error,
                                                std::string& notice);
 

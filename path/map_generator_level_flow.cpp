@@ -37,14 +37,14 @@ constexpr int kAcceptanceTries = 20;
 constexpr int32_t kReplayedLevels = 1000;
 constexpr const char* kLevelTags[] = {tags::kBlock, tags::kFloorColor, tags::kFloor, tags::kTransparentHelper};
 
-int32_t level() { return prefs().getInt(keys::kLevel); }
+int32_t level() { return PathLevels::CurrentLevel(); }
 }  // namespace
 
 void mapGenerator::onFirstFrame() {
   scene().setTimeScale(gameSpeed);
   Core::InitPreferences();
   PreferenceStore& store = prefs();
-  if (!store.hasKey(keys::kLevel)) store.setInt(keys::kLevel, 1);
+  store.setIntIfAbsent(keys::kLevel, 1);
   if (forcedLvl > 0) store.setInt(keys::kLevel, forcedLvl);
   if (Camera* cam = Camera::main(scene())) cameraStartHeight_ = cam->transform().position().y;
   replayEarlierLevels(level());
@@ -223,7 +223,8 @@ void mapGenerator::showDoubleOffer() {
 void mapGenerator::GoToNextLevel() {
   setActive(panelCompleted, false);
   const int32_t lvl = level();
-  if (lvl < std::numeric_limits<int32_t>::max()) prefs().setInt(keys::kLevel, lvl + 1);
+  // Never back: another copy of the game on the same store may be further on already.
+  if (lvl < std::numeric_limits<int32_t>::max()) prefs().raiseIntTo(keys::kLevel, lvl + 1);
   GenerateNewMap();
 }
 

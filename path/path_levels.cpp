@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "path/path_levels.h"
+#include "path/path_rules.h"
 #include "platform/core/platform_services.h"
 #include "services/preference_keys.h"
 #include "platform/store/preference_store.h"
@@ -14,11 +15,13 @@ constexpr int32_t kLastGrowingLevel = 60;
 int32_t capped(int32_t level) { return std::clamp(level, 0, kLastGrowingLevel); }
 }  // namespace
 
+int32_t PathLevels::CurrentLevel() { return playableLevel(prefs().getInt(keys::kLevel)); }
+
 // One column more every 10 levels, one row more every 8.
 int32_t PathLevels::xSizeOf(int32_t level) { return InitialX() + capped(level) / 10; }
 int32_t PathLevels::zSizeOf(int32_t level) { return InitialZ() + capped(level) / 8; }
-int32_t PathLevels::GetXsize() { return xSizeOf(prefs().getInt(keys::kLevel)); }
-int32_t PathLevels::GetZsize() { return zSizeOf(prefs().getInt(keys::kLevel)); }
+int32_t PathLevels::GetXsize() { return xSizeOf(CurrentLevel()); }
+int32_t PathLevels::GetZsize() { return zSizeOf(CurrentLevel()); }
 
 Color PathLevels::GetSkinColor(int32_t skinIndex) {
   static constexpr Color kColours[] = {

@@ -9,6 +9,8 @@ namespace tg {
 class PathLevels {
  public:
   PathLevels() = delete;
+  // The current level: "LVL" at every call, 1 when the store holds less (or no number).
+  static int32_t CurrentLevel();
   // Grid width and depth of the current level, read from "LVL" at every call.
   static int32_t GetXsize();
   static int32_t GetZsize();

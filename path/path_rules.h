@@ -1,15 +1,19 @@
 #pragma once
-// The path game's small rules of arithmetic: level points and skin prices. Points are paid
-// and spent through the shared wallet (services/wallet.h).
+// The path game's small rules of arithmetic: the playable level, level points and skin
+// prices. Points are paid and spent through the shared wallet (services/wallet.h).
 #include <cstdint>
 
 #include "services/wallet.h"
 
 namespace tg {
 
-// Half the path cells (start cell included), half the level, plus 30.
+// Levels are 1 and up: a stored level below 1 (a store edited by hand) plays as level 1.
+constexpr int32_t playableLevel(int32_t storedLevel) { return storedLevel < 1 ? 1 : storedLevel; }
+
+// Half the path cells (start cell included), half the level, plus 30; never below 30 and
+// never past the 32-bit range, whatever the store held.
 constexpr int32_t levelPoints(int32_t pathCells, int32_t level) {
-  return saturatingAdd(saturatingAdd(pathCells / 2, level / 2), 30);
+  return saturatingAdd(saturatingAdd(pathCells < 0 ? 0 : pathCells / 2, playableLevel(level) / 2), 30);
 }
 
 // One price a skin, by its number, whichever control buys it.

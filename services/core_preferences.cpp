@@ -11,22 +11,19 @@ namespace tg {
 
 void Core::InitPreferences() {
   PreferenceStore& store = prefs();
-  auto setIntIfAbsent = [&store](std::string_view key, int32_t value) {
-    if (!store.hasKey(key)) store.setInt(key, value);
-  };
+  // Each value goes in one update of the store that leaves a key alone when it is there, also
+  // when another copy of the game stored it a moment ago.
   // The order matters only for the two dates: both come from the same reading of the clock
   // when both are absent, so "PREVAD" is exactly five minutes before "INSTALLDATE".
   const auto now = utcClock().now();
-  if (!store.hasKey(keys::kInstallDate)) store.setString(keys::kInstallDate, formatDateText(now));
-  setIntIfAbsent(keys::kSoundOn, 1);
-  if (!store.hasKey(keys::kPreviousAd)) {
-    store.setString(keys::kPreviousAd, formatDateText(now - std::chrono::minutes(5)));
-  }
-  setIntIfAbsent(keys::kRewardStatus, 0);
-  setIntIfAbsent(keys::kRewardType, 1);
-  setIntIfAbsent(keys::kSelectedSkin, 0);
-  setIntIfAbsent(keys::ownedSkin(0), 1);
-  setIntIfAbsent(keys::kPoints, 0);
+  store.setStringIfAbsent(keys::kInstallDate, formatDateText(now));
+  store.setIntIfAbsent(keys::kSoundOn, 1);
+  store.setStringIfAbsent(keys::kPreviousAd, formatDateText(now - std::chrono::minutes(5)));
+  store.setIntIfAbsent(keys::kRewardStatus, 0);
+  store.setIntIfAbsent(keys::kRewardType, 1);
+  store.setIntIfAbsent(keys::kSelectedSkin, 0);
+  store.setIntIfAbsent(keys::ownedSkin(0), 1);
+  store.setIntIfAbsent(keys::kPoints, 0);
 }
 
 }  // namespace tg

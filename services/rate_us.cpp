@@ -17,7 +17,7 @@ void rateUs::onCreated() {
   gameObject().setActive(false);
   if (!platform().store) return;  // a scene built without the platform services (a bare test)
   PreferenceStore& store = prefs();
-  if (!store.hasKey(keys::kInstallDate)) store.setString(keys::kInstallDate, formatDateText(utcClock().now()));
+  store.setStringIfAbsent(keys::kInstallDate, formatDateText(utcClock().now()));
   ShowRatingPanel();
 }
 

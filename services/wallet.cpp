@@ -26,10 +26,8 @@ bool Wallet::spend(int32_t price) {
   return true;
 }
 
-int32_t Wallet::change(int32_t delta) {
-  const int32_t next = saturatingAdd(store_->getInt(key_), delta);
-  store_->setInt(key_, next);
-  return next;
-}
+// One atomic update in the store, so another copy of the game or an ad thread changing the
+// same balance between a read and a write cannot undo it.
+int32_t Wallet::change(int32_t delta) { return store_->addInt(key_, delta); }
 
 }  // namespace tg

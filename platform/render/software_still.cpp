@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "platform/core/scene.h"
@@ -11,6 +13,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_geometry.h"
 #include "platform/render/render_frame.h"
+#include "platform/sys/memory_left.h"
 
 namespace tg {
 
@@ -30,22 +33,36 @@ struct Projected {
   Rgba colour;
 };
 
+// The samples of one band of rows of the picture: the whole picture at once would take 20
+// bytes a sample, 80 a pixel with 2 x 2 samples, several gigabytes at the largest screens.
 class Canvas {
  public:
-  Canvas(int width, int height)
-      : width_(width), height_(height), colour_(size_t(width) * size_t(height)),
-        depth_(size_t(width) * size_t(height), std::numeric_limits<float>::infinity()) {}
+  Canvas(int width, int height) : width_(width), height_(height) {}
+
+  // Starts the band of sample rows [top, top + rows), empty and infinitely far.
+  void startBand(int top, int rows) {
+    top_ = top;
+    rows_ = rows;
+    const size_t samples = size_t(width_) * size_t(rows);
+    colour_.assign(samples, Rgba{});
+    depth_.assign(samples, std::numeric_limits<float>::infinity());
+  }
 
   int width() const { return width_; }
-  int height() const { return height_; }
-  Rgba& at(int x, int y) { return colour_[size_t(y) * size_t(width_) + size_t(x)]; }
-  float& depth(int x, int y) { return depth_[size_t(y) * size_t(width_) + size_t(x)]; }
+  int height() const { return height_; }  // of the whole picture
+  int top() const { return top_; }
+  int bottom() const { return top_ + rows_; }  // the first row after the band
+  // Rows are the picture's, from its top; only the band's may be used.
+  Rgba& at(int x, int y) { return colour_[size_t(y - top_) * size_t(width_) + size_t(x)]; }
+  float& depth(int x, int y) { return depth_[size_t(y - top_) * size_t(width_) + size_t(x)]; }
 
  private:
   int width_, height_;
-  std::vector<Rgba> colour_;  // rows from the top
+  int top_ = 0, rows_ = 0;
+  std::vector<Rgba> colour_;
   std::vector<float> depth_;
 };
+
 
 Rgba sample(const ImageData& picture, Vec2 uv) {
   if (picture.width <= 0 || picture.height <= 0) return {};
@@ -92,7 +109,7 @@ Rgba behind(const Canvas& canvas, const RenderFrame& frame, int x, int y) {
 }
 
 void drawBackground(Canvas& canvas, const RenderFrame& frame) {
-  for (int y = 0; y < canvas.height(); ++y)
+  for (int y = canvas.top(); y < canvas.bottom(); ++y)
     for (int x = 0; x < canvas.width(); ++x) canvas.at(x, y) = behind(canvas, frame, x, y);
 }
 
@@ -164,8 +181,8 @@ void fillTriangle(Canvas& canvas, const Projected& p0, const Projected& p1, cons
   if (std::abs(area) < 1e-9f) return;
   const int minX = std::max(0, int(std::floor(std::min({s0.x, s1.x, s2.x}))));
   const int maxX = std::min(canvas.width() - 1, int(std::ceil(std::max({s0.x, s1.x, s2.x}))));
-  const int minY = std::max(0, int(std::floor(std::min({s0.y, s1.y, s2.y}))));
-  const int maxY = std::min(canvas.height() - 1, int(std::ceil(std::max({s0.y, s1.y, s2.y}))));
+  const int minY = std::max(canvas.top(), int(std::floor(std::min({s0.y, s1.y, s2.y}))));
+  const int maxY = std::min(canvas.bottom() - 1, int(std::ceil(std::max({s0.y, s1.y, s2.y}))));
   for (int y = minY; y <= maxY; ++y) {
     const float py = float(y) + 0.5f;
     for (int x = minX; x <= maxX; ++x) {
@@ -209,9 +226,20 @@ void fillTriangle(Canvas& canvas, const Projected& p0, const Projected& p1, cons
   }
 }
 
-void drawPolygon(Canvas& canvas, const std::vector<Projected>& polygon, const Shader& shader) {
-  const std::vector<Projected> clipped = clipNear(polygon);
-  for (size_t i = 2; i < clipped.size(); ++i) fillTriangle(canvas, clipped[0], clipped[i - 1], clipped[i], shader);
+// A polygon in front of the camera, projected once and drawn into every band it reaches.
+struct Piece {
+  std::vector<Projected> polygon;
+  Shader shader;
+};
+
+void addPolygon(std::vector<Piece>& pieces, const std::vector<Projected>& polygon, const Shader& shader) {
+  std::vector<Projected> clipped = clipNear(polygon);
+  if (clipped.size() >= 3) pieces.push_back({std::move(clipped), shader});
+}
+
+void drawPiece(Canvas& canvas, const Piece& piece) {
+  const std::vector<Projected>& p = piece.polygon;
+  for (size_t i = 2; i < p.size(); ++i) fillTriangle(canvas, p[0], p[i - 1], p[i], piece.shader);
 }
 
 const MeshGeometry& geometry(Mesh mesh) {
@@ -220,7 +248,7 @@ const MeshGeometry& geometry(Mesh mesh) {
   return all[std::min(size_t(mesh), all.size() - 1)];
 }
 
-void drawItem(Canvas& canvas, const RenderFrame& frame, const DrawItem& item, bool blend) {
+void addItem(std::vector<Piece>& pieces, const RenderFrame& frame, const DrawItem& item, bool blend) {
   if (!item.material) return;
   const MeshGeometry& g = geometry(item.mesh);
   const Mat4 toClip = frame.viewProjection * item.world;
@@ -235,11 +263,11 @@ void drawItem(Canvas& canvas, const RenderFrame& frame, const DrawItem& item, bo
       triangle[k].normal = normalMatrix * Vec3(v.normal[0], v.normal[1], v.normal[2]);
       triangle[k].uv = Vec2(v.uv[0], v.uv[1]);
     }
-    drawPolygon(canvas, triangle, shader);
+    addPolygon(pieces, triangle, shader);
   }
 }
 
-void drawEffects(Canvas& canvas, const RenderFrame& frame) {
+void addEffects(std::vector<Piece>& pieces, const RenderFrame& frame) {
   Shader shader{&frame, &frame.light, nullptr, false, true};
   std::vector<Projected> triangle(3);
   for (size_t i = 0; i + 2 < frame.effects.size(); i += 3) {
@@ -249,7 +277,7 @@ void drawEffects(Canvas& canvas, const RenderFrame& frame) {
       triangle[k].world = v.position;
       triangle[k].colour = Rgba{v.color.r, v.color.g, v.color.b, v.color.a};
     }
-    drawPolygon(canvas, triangle, shader);
+    addPolygon(pieces, triangle, shader);
   }
 }
 
@@ -263,34 +291,73 @@ ImageData drawSceneStill(Scene& scene, StillSettings settings) {
   const int width = std::max(int(screen.x), 1), height = std::max(int(screen.y), 1);
   RenderFrame frame;
   buildRenderFrame(scene, frame);
-  Canvas canvas(width * ss, height * ss);
-  drawBackground(canvas, frame);
+  // In drawing order: the opaque, then the transparent, then the effects.
+  std::vector<Piece> pieces;
   if (frame.hasCamera) {
-    for (const DrawItem& item : frame.opaque) drawItem(canvas, frame, item, false);
-    for (const DrawItem& item : frame.transparent) drawItem(canvas, frame, item, true);
-    drawEffects(canvas, frame);
+    for (const DrawItem& item : frame.opaque) addItem(pieces, frame, item, false);
+    for (const DrawItem& item : frame.transparent) addItem(pieces, frame, item, true);
+    addEffects(pieces, frame);
   }
   ImageData out;
   out.width = width;
   out.height = height;
   out.rgba.resize(size_t(width) * size_t(height) * 4);
+  const size_t bytesPerRow = size_t(width) * size_t(ss) * size_t(ss) * (sizeof(Rgba) + sizeof(float));
+  // Bands are drawn side by side on a few threads, each in its share of the working memory.
+  const int wholeBands = int(std::min<size_t>((bytesPerRow * size_t(height) + settings.bandBytes - 1) /
+                                                  std::max<size_t>(settings.bandBytes, 1),
+                                              size_t(height)));
+  const int threads = std::clamp(std::min(int(std::thread::hardware_concurrency()), settings.threads), 1,
+                                 std::max(wholeBands, 1));
+  const size_t share = settings.bandBytes / size_t(threads);
+  const int rowsPerBand = int(std::clamp<size_t>(share / bytesPerRow, 1, size_t(height)));
+  const int bands = (height + rowsPerBand - 1) / rowsPerBand;
   const float samples = float(ss * ss);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      Rgba sum{0, 0, 0, 0};
-      for (int sy = 0; sy < ss; ++sy)
-        for (int sx = 0; sx < ss; ++sx) {
-          const Rgba& c = canvas.at(x * ss + sx, y * ss + sy);
-          sum.r += c.r, sum.g += c.g, sum.b += c.b;
+  std::atomic<int> nextBand{0};
+  auto drawBands = [&] {
+    Canvas canvas(width * ss, height * ss);
+    for (int band; (band = nextBand++) < bands;) {
+      const int first = band * rowsPerBand;
+      const int rows = std::min(rowsPerBand, height - first);
+      // Everything is drawn again into each band, cut to its rows.
+      canvas.startBand(first * ss, rows * ss);
+      drawBackground(canvas, frame);
+      for (const Piece& piece : pieces) drawPiece(canvas, piece);
+      for (int y = first; y < first + rows; ++y) {
+        for (int x = 0; x < width; ++x) {
+          Rgba sum{0, 0, 0, 0};
+          for (int sy = 0; sy < ss; ++sy)
+            for (int sx = 0; sx < ss; ++sx) {
+              const Rgba& c = canvas.at(x * ss + sx, y * ss + sy);
+              sum.r += c.r, sum.g += c.g, sum.b += c.b;
+            }
+          uint8_t* p = &out.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+          p[0] = toByte(sum.r / samples);
+          p[1] = toByte(sum.g / samples);
+          p[2] = toByte(sum.b / samples);
+          p[3] = 255;
         }
-      uint8_t* p = &out.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-      p[0] = toByte(sum.r / samples);
-      p[1] = toByte(sum.g / samples);
-      p[2] = toByte(sum.b / samples);
-      p[3] = 255;
+      }
     }
-  }
+  };
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < threads; ++t) helpers.emplace_back(drawBands);
+  drawBands();
+  for (std::thread& h : helpers) h.join();
   return out;
+}
+
+bool stillFitsInMemory(int width, int height, std::string* why, StillSettings settings) {
+  // The picture, its PNG (no larger than the picture, as a worst case) and the bands.
+  const uint64_t pixels = uint64_t(std::max(width, 1)) * uint64_t(std::max(height, 1));
+  const uint64_t needed = pixels * 4 * 2 + settings.bandBytes;
+  const std::optional<uint64_t> left = memoryLeftBytes();
+  if (!left || needed <= *left) return true;
+  auto megabytes = [](uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; };
+  *why = "a still of " + std::to_string(width) + " x " + std::to_string(height) + " pixels needs about " +
+         megabytes(needed) + " of memory and " + megabytes(*left) +
+         " are left: ask for a smaller one (headlessWidthPixels, headlessHeightPixels)";
+  return false;
 }
 
 }  // namespace tg

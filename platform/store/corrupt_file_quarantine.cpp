@@ -27,24 +27,25 @@ std::string timestamp(std::chrono::system_clock::time_point nowUtc) {
   return text;
 }
 
-// The first base name none of whose files exist yet.
-std::string freeBaseName(const std::string& file, const std::string& stamp) {
-  std::string base = file + ".corrupt-" + stamp;
+}  // namespace
+
+std::filesystem::path freeAsideName(const std::filesystem::path& file, const char* label,
+                                    std::chrono::system_clock::time_point nowUtc) {
+  const std::string first = file.string() + "." + label + "-" + timestamp(nowUtc);
+  std::string base = first;
   for (int n = 2;; ++n) {
     bool taken = exists(base);
     for (const char* suffix : kCompanions) taken = taken || exists(base + suffix);
     if (!taken) return base;
-    base = file + ".corrupt-" + stamp + "-" + std::to_string(n);
+    base = first + "-" + std::to_string(n);
   }
 }
-
-}  // namespace
 
 std::filesystem::path moveCorruptStoreAside(const std::filesystem::path& file,
                                             std::chrono::system_clock::time_point nowUtc,
                                             std::string* error) {
   const std::string source = file.string();
-  const std::string target = freeBaseName(source, timestamp(nowUtc));
+  const std::string target = freeAsideName(file, "corrupt", nowUtc).string();
   if (std::rename(source.c_str(), target.c_str()) != 0) {
     *error = "cannot move " + source + " aside: " + std::strerror(errno);
     return {};

@@ -1,5 +1,9 @@
 #include "platform/store/memory_preference_store.h"
 
+#include <optional>
+
+#include "platform/store/stored_number.h"
+
 namespace tg {
 
 bool MemoryPreferenceStore::hasKey(std::string_view key) const {
@@ -11,8 +15,8 @@ int32_t MemoryPreferenceStore::getInt(std::string_view key) const {
   std::lock_guard lock(mutex_);
   auto it = values_.find(key);
   if (it == values_.end()) return 0;
-  const auto* value = std::get_if<int32_t>(&it->second);
-  return value ? *value : 0;
+  if (const auto* value = std::get_if<int32_t>(&it->second)) return *value;
+  return integerFromText(std::get<std::string>(it->second)).value_or(0);
 }
 
 void MemoryPreferenceStore::setInt(std::string_view key, int32_t value) {
@@ -41,6 +45,48 @@ void MemoryPreferenceStore::setString(std::string_view key, std::string_view val
   } else {
     it->second = std::string(value);
   }
+}
+
+int32_t MemoryPreferenceStore::addInt(std::string_view key, int32_t delta) {
+  std::lock_guard lock(mutex_);
+  return applyLocked(key, PreferenceChange::add(delta));
+}
+
+int32_t MemoryPreferenceStore::raiseIntTo(std::string_view key, int32_t value) {
+  std::lock_guard lock(mutex_);
+  return applyLocked(key, PreferenceChange::raiseTo(value));
+}
+
+void MemoryPreferenceStore::setIntIfAbsent(std::string_view key, int32_t value) {
+  std::lock_guard lock(mutex_);
+  applyLocked(key, PreferenceChange::intIfAbsent(value));
+}
+
+void MemoryPreferenceStore::setStringIfAbsent(std::string_view key, std::string_view value) {
+  std::lock_guard lock(mutex_);
+  applyLocked(key, PreferenceChange::textIfAbsent(std::string(value)));
+}
+
+int32_t MemoryPreferenceStore::applyLocked(std::string_view key, const PreferenceChange& change) {
+  auto it = values_.find(key);
+  std::optional<int32_t> stored;
+  if (it != values_.end()) {
+    if (const auto* number = std::get_if<int32_t>(&it->second)) {
+      stored = *number;
+    } else {
+      stored = integerFromText(std::get<std::string>(it->second)).value_or(0);
+    }
+  }
+  const int32_t result = change.resultFor(stored);
+  if (stored && change.keepsPresentValue()) return result;
+  std::variant<int32_t, std::string> value = result;
+  if (change.writesText()) value = change.text();
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::move(value));
+  } else {
+    it->second = std::move(value);
+  }
+  return result;
 }
 
 std::vector<std::string> MemoryPreferenceStore::keys() const {

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/store/preference_change.h"
 #include "platform/store/preference_store.h"
 
 namespace tg {
@@ -18,11 +19,17 @@ class MemoryPreferenceStore final : public PreferenceStore {
   void setInt(std::string_view key, int32_t value) override;
   std::string getString(std::string_view key) const override;
   void setString(std::string_view key, std::string_view value) override;
+  int32_t addInt(std::string_view key, int32_t delta) override;
+  int32_t raiseIntTo(std::string_view key, int32_t value) override;
+  void setIntIfAbsent(std::string_view key, int32_t value) override;
+  void setStringIfAbsent(std::string_view key, std::string_view value) override;
 
   // Every key present, sorted, so tests can check exactly what was written.
   std::vector<std::string> keys() const;
 
  private:
+  int32_t applyLocked(std::string_view key, const PreferenceChange& change);
+
   mutable std::mutex mutex_;
   std::map<std::string, std::variant<int32_t, std::string>, std::less<>> values_;
 };

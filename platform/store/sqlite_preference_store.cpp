@@ -2,16 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <chrono>
-#include <thread>
 #include <cstdio>
-#include <algorithm>
-#include <limits>
+#include <optional>
+#include <thread>
 
 #include "platform/store/corrupt_file_quarantine.h"
 #include "platform/store/store_file_probe.h"
+#include "platform/store/stored_number.h"
 
 namespace tg {
 
@@ -29,10 +30,52 @@ constexpr const char* kUpsert =
 // An empty string_view may carry a null pointer, which SQLite would bind as NULL.
 const char* textPointer(std::string_view text) { return text.data() ? text.data() : ""; }
 
+void bindKey(sqlite3_stmt* statement, std::string_view key) {
+  sqlite3_bind_text(statement, 1, textPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+void resetStatement(sqlite3_stmt* statement) {
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+}
+
+// The value in column 0 read as an integer, or nothing when it is not a number.
+std::optional<int32_t> integerIn(sqlite3_stmt* row) {
+  switch (sqlite3_column_type(row, 0)) {
+    case SQLITE_INTEGER: return integerFromWhole(sqlite3_column_int64(row, 0));
+    case SQLITE_FLOAT: return integerFromReal(sqlite3_column_double(row, 0));
+    case SQLITE_TEXT: {
+      const unsigned char* text = sqlite3_column_text(row, 0);
+      const int bytes = sqlite3_column_bytes(row, 0);
+      if (!text) return std::nullopt;
+      return integerFromText(std::string_view(reinterpret_cast<const char*>(text), size_t(bytes)));
+    }
+    default: return std::nullopt;
+  }
+}
+
 int milliseconds(double seconds) {
   if (!(seconds > 0)) return 0;
   if (seconds > 3600) return 3600 * 1000;
   return static_cast<int>(seconds * 1000.0);
+}
+
+// A second connection, for reads, to a store that connect() has just opened and checked.
+bool openReader(const std::filesystem::path& file, const StoreSettings& settings, sqlite3** db,
+                sqlite3_stmt** select, std::string* reason) {
+  int rc = sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(*db, 1);
+    sqlite3_busy_timeout(*db, milliseconds(settings.operationLockWaitSeconds));
+    rc = sqlite3_prepare_v3(*db, kSelect, -1, SQLITE_PREPARE_PERSISTENT, select, nullptr);
+  }
+  if (rc == SQLITE_OK) return true;
+  *reason = std::string("opening for reading: ") + (*db ? sqlite3_errmsg(*db) : sqlite3_errstr(rc));
+  sqlite3_finalize(*select);
+  sqlite3_close_v2(*db);
+  *db = nullptr;
+  *select = nullptr;
+  return false;
 }
 
 enum class Failure { None, Locked, Corrupt, Other };
@@ -302,7 +345,13 @@ StoreOpenResult SqlitePreferenceStore::open(const StoreSettings& settings) {
     }
     Connection c = connectWaitingOutStartUps(file, settings);
     if (c.failure == Failure::None) {
-      result.store.reset(new SqlitePreferenceStore(c.db, c.select, c.upsert, file));
+      Side reader;
+      if (!openReader(file, settings, &reader.db, &reader.select, &error)) {
+        c.close();
+        return refused(StoreOpenStatus::Unreadable, file.string() + ": " + error);
+      }
+      result.store.reset(new SqlitePreferenceStore(Side{c.db, c.select}, c.upsert, reader, file,
+                                                   milliseconds(settings.operationLockWaitSeconds)));
       return result;
     }
     if (c.failure == Failure::Locked) {
@@ -317,55 +366,49 @@ StoreOpenResult SqlitePreferenceStore::open(const StoreSettings& settings) {
   return refused(StoreOpenStatus::Unreadable, file.string() + ": cannot be opened");
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, sqlite3_stmt* select,
-                                             sqlite3_stmt* upsert, std::filesystem::path path)
-    : db_(db), select_(select), upsert_(upsert), path_(std::move(path)) {}
+SqlitePreferenceStore::SqlitePreferenceStore(Side writer, sqlite3_stmt* upsert, Side reader,
+                                             std::filesystem::path path, int operationWaitMilliseconds)
+    : reader_(reader), writer_(writer), upsert_(upsert), path_(std::move(path)),
+      operationWaitMilliseconds_(operationWaitMilliseconds) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-  sqlite3_finalize(select_);
+  sqlite3_finalize(reader_.select);
+  sqlite3_close_v2(reader_.db);
+  sqlite3_finalize(writer_.select);
   sqlite3_finalize(upsert_);
-  sqlite3_close_v2(db_);
+  sqlite3_close_v2(writer_.db);
 }
 
 int SqlitePreferenceStore::lookUpLocked(std::string_view key) const {
-  sqlite3_bind_text(select_, 1, textPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
-  int rc = sqlite3_step(select_);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailureLocked("read");
+  bindKey(reader_.select, key);
+  int rc = sqlite3_step(reader_.select);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailure("read", sqlite3_errmsg(reader_.db));
   return rc;
 }
 
-void SqlitePreferenceStore::finishLookUpLocked() const {
-  sqlite3_reset(select_);
-  sqlite3_clear_bindings(select_);
-}
+void SqlitePreferenceStore::finishLookUpLocked() const { resetStatement(reader_.select); }
 
 bool SqlitePreferenceStore::hasKey(std::string_view key) const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(readMutex_);
   bool found = lookUpLocked(key) == SQLITE_ROW;
   finishLookUpLocked();
   return found;
 }
 
 int32_t SqlitePreferenceStore::getInt(std::string_view key) const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(readMutex_);
   int32_t value = 0;
-  if (lookUpLocked(key) == SQLITE_ROW && sqlite3_column_type(select_, 0) == SQLITE_INTEGER) {
-    // Only we write this file, but a hand-edited one must not wrap around.
-    sqlite3_int64 stored = sqlite3_column_int64(select_, 0);
-    if (stored > std::numeric_limits<int32_t>::max()) stored = std::numeric_limits<int32_t>::max();
-    if (stored < std::numeric_limits<int32_t>::min()) stored = std::numeric_limits<int32_t>::min();
-    value = static_cast<int32_t>(stored);
-  }
+  if (lookUpLocked(key) == SQLITE_ROW) value = integerIn(reader_.select).value_or(0);
   finishLookUpLocked();
   return value;
 }
 
 std::string SqlitePreferenceStore::getString(std::string_view key) const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(readMutex_);
   std::string value;
-  if (lookUpLocked(key) == SQLITE_ROW && sqlite3_column_type(select_, 0) == SQLITE_TEXT) {
-    const unsigned char* text = sqlite3_column_text(select_, 0);
-    int bytes = sqlite3_column_bytes(select_, 0);
+  if (lookUpLocked(key) == SQLITE_ROW && sqlite3_column_type(reader_.select, 0) == SQLITE_TEXT) {
+    const unsigned char* text = sqlite3_column_text(reader_.select, 0);
+    int bytes = sqlite3_column_bytes(reader_.select, 0);
     if (text) value.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
   }
   finishLookUpLocked();
@@ -373,38 +416,170 @@ std::string SqlitePreferenceStore::getString(std::string_view key) const {
 }
 
 void SqlitePreferenceStore::setInt(std::string_view key, int32_t value) {
-  std::lock_guard lock(mutex_);
-  writeLocked(key, &value, {});
+  writeOne(key, PreferenceChange::setInt(value));
 }
 
 void SqlitePreferenceStore::setString(std::string_view key, std::string_view value) {
-  std::lock_guard lock(mutex_);
-  writeLocked(key, nullptr, value);
+  writeOne(key, PreferenceChange::setText(std::string(value)));
 }
 
-void SqlitePreferenceStore::writeLocked(std::string_view key, int32_t* intValue,
-                                        std::string_view textValue) {
-  sqlite3_bind_text(upsert_, 1, textPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (intValue) {
-    sqlite3_bind_int(upsert_, 2, *intValue);
-  } else {
-    sqlite3_bind_text(upsert_, 2, textPointer(textValue), static_cast<int>(textValue.size()),
-                      SQLITE_STATIC);
+int32_t SqlitePreferenceStore::addInt(std::string_view key, int32_t delta) {
+  return writeOne(key, PreferenceChange::add(delta));
+}
+
+int32_t SqlitePreferenceStore::raiseIntTo(std::string_view key, int32_t value) {
+  return writeOne(key, PreferenceChange::raiseTo(value));
+}
+
+// Keys are never taken away, so one that is there needs no transaction at all.
+void SqlitePreferenceStore::setIntIfAbsent(std::string_view key, int32_t value) {
+  if (!hasKey(key)) writeOne(key, PreferenceChange::intIfAbsent(value));
+}
+
+void SqlitePreferenceStore::setStringIfAbsent(std::string_view key, std::string_view value) {
+  if (!hasKey(key)) writeOne(key, PreferenceChange::textIfAbsent(std::string(value)));
+}
+
+int32_t SqlitePreferenceStore::writeOne(std::string_view key, PreferenceChange change) {
+  std::vector<KeyedChange> one;
+  one.push_back({std::string(key), std::move(change)});
+  StoreWriteOutcome outcome;
+  {
+    std::lock_guard lock(writeMutex_);
+    outcome = applyLocked(one, operationWaitMilliseconds_);
   }
-  // Autocommit: with synchronous=FULL the step returns only once the write is
-  // on disk.
-  int rc = sqlite3_step(upsert_);
-  if (rc != SQLITE_DONE) reportFailureLocked("write");
-  sqlite3_reset(upsert_);
-  sqlite3_clear_bindings(upsert_);
+  if (outcome.written()) return outcome.results.front();
+  reportFailure("write", outcome.reason);
+  return getInt(key);
 }
 
-void SqlitePreferenceStore::reportFailureLocked(const char* what) const {
+StoreWriteOutcome SqlitePreferenceStore::applyChanges(const std::vector<KeyedChange>& changes,
+                                                      int lockWaitMilliseconds) {
+  std::lock_guard lock(writeMutex_);
+  return applyLocked(changes, lockWaitMilliseconds);
+}
+
+std::filesystem::path SqlitePreferenceStore::keptCopyPath() const {
+  std::lock_guard lock(writeMutex_);
+  return keptCopy_;
+}
+
+StoreWriteOutcome SqlitePreferenceStore::failedLocked(int code, const char* during) {
+  StoreWriteOutcome outcome;
+  const int system = sqlite3_system_errno(writer_.db);
+  if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) {
+    outcome.problem = SaveProblem::Locked;
+  } else if ((code & 0xff) == SQLITE_FULL || system == ENOSPC || system == EDQUOT) {
+    outcome.problem = SaveProblem::DiskFull;
+  } else {
+    outcome.problem = SaveProblem::Unwritable;
+  }
+  outcome.reason = std::string(during) + ": " +
+                   (outcome.problem == SaveProblem::DiskFull ? "the disk is full" : sqlite3_errmsg(writer_.db));
+  // Some failures end the transaction by themselves; the rest are ended here.
+  if (!sqlite3_get_autocommit(writer_.db)) sqlite3_exec(writer_.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return outcome;
+}
+
+StoreWriteOutcome SqlitePreferenceStore::applyLocked(const std::vector<KeyedChange>& changes,
+                                                     int lockWaitMilliseconds) {
+  sqlite3_busy_timeout(writer_.db, std::max(lockWaitMilliseconds, 0));
+  // A second pass only after the copy of the store was kept.
+  for (int pass = 0; pass < 2; ++pass) {
+    StoreWriteOutcome outcome;
+    int rc = sqlite3_exec(writer_.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failedLocked(rc, "locking");
+    bool needsCopy = false;
+    for (const KeyedChange& c : changes) {
+      bindKey(writer_.select, c.key);
+      rc = sqlite3_step(writer_.select);
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        StoreWriteOutcome failed = failedLocked(rc, "reading");
+        resetStatement(writer_.select);
+        return failed;
+      }
+      const bool present = rc == SQLITE_ROW;
+      std::optional<int32_t> stored;
+      bool unreadable = false;
+      if (present) {
+        const std::optional<int32_t> number = integerIn(writer_.select);
+        const bool isText = sqlite3_column_type(writer_.select, 0) == SQLITE_TEXT;
+        unreadable = c.change.writesText() ? !isText : !number;
+        stored = number.value_or(0);
+      }
+      resetStatement(writer_.select);
+      const int32_t result = c.change.resultFor(stored);
+      if (present && c.change.keepsPresentValue()) {
+        outcome.results.push_back(result);
+        continue;
+      }
+      if (unreadable && keptCopy_.empty()) {
+        needsCopy = true;
+        break;
+      }
+      bindKey(upsert_, c.key);
+      if (c.change.writesText()) {
+        sqlite3_bind_text(upsert_, 2, textPointer(c.change.text()), static_cast<int>(c.change.text().size()),
+                          SQLITE_STATIC);
+      } else {
+        sqlite3_bind_int(upsert_, 2, result);
+      }
+      rc = sqlite3_step(upsert_);
+      resetStatement(upsert_);
+      if (rc != SQLITE_DONE) return failedLocked(rc, "writing");
+      outcome.results.push_back(result);
+    }
+    if (needsCopy) {
+      sqlite3_exec(writer_.db, "ROLLBACK", nullptr, nullptr, nullptr);
+      std::string reason;
+      if (!keepCopyLocked(&reason)) {
+        StoreWriteOutcome failed;
+        failed.problem = reason.find("disk is full") != std::string::npos ? SaveProblem::DiskFull
+                                                                          : SaveProblem::Unwritable;
+        failed.reason = "keeping a copy before overwriting an unreadable value: " + reason;
+        return failed;
+      }
+      continue;
+    }
+    // With synchronous=FULL the commit returns only once the transaction is on disk.
+    rc = sqlite3_exec(writer_.db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failedLocked(rc, "committing");
+    return outcome;
+  }
+  return failedLocked(SQLITE_ERROR, "writing");
+}
+
+bool SqlitePreferenceStore::keepCopyLocked(std::string* reason) {
+  const std::filesystem::path target = freeAsideName(path_, "unreadable", std::chrono::system_clock::now());
+  if (!createPrivateFile(target, reason)) return false;
+  sqlite3_stmt* copy = nullptr;
+  int rc = sqlite3_prepare_v2(writer_.db, "VACUUM INTO ?1", -1, &copy, nullptr);
+  if (rc == SQLITE_OK) {
+    const std::string name = target.string();
+    sqlite3_bind_text(copy, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(copy);
+  }
+  sqlite3_finalize(copy);
+  if (rc != SQLITE_DONE) {
+    const int system = sqlite3_system_errno(writer_.db);
+    *reason = (rc & 0xff) == SQLITE_FULL || system == ENOSPC || system == EDQUOT ? "the disk is full"
+                                                                                : sqlite3_errmsg(writer_.db);
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+    return false;
+  }
+  keptCopy_ = target;
+  std::fprintf(stderr,
+               "teeterglide: %s holds a value the program cannot read as what it writes there; the store as it was "
+               "is kept as %s\n",
+               path_.c_str(), target.c_str());
+  return true;
+}
+
+void SqlitePreferenceStore::reportFailure(const char* what, const std::string& reason) const {
   // Once per run: a failing disk would otherwise flood stderr every frame.
-  if (failureReported_) return;
-  failureReported_ = true;
-  std::fprintf(stderr, "teeterglide: preference %s failed on %s: %s\n", what, path_.c_str(),
-               sqlite3_errmsg(db_));
+  if (failureReported_.exchange(true)) return;
+  std::fprintf(stderr, "teeterglide: preference %s failed on %s: %s\n", what, path_.c_str(), reason.c_str());
 }
 
 }  // namespace tg

@@ -112,9 +112,33 @@ class TextRasterizer {
            widest * height <= kMaxPicturePixels;
   }
 
-  Picture render(const TextRequest& r) {
+  // The widest line of the text at the font's size, in pixels; -1 when it cannot be measured.
+  static int widestLine(TTF_Font* font, const std::string& text) {
+    int widest = 0;
+    for (size_t start = 0; start <= text.size();) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      int w = 0, h = 0;
+      if (end > start && TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) != 0) return -1;
+      widest = std::max(widest, w);
+      start = end + 1;
+    }
+    return widest;
+  }
+
+  Picture render(TextRequest r) {
     TTF_Font* font = r.bold ? bold_ : regular_;
     if (TTF_SetFontSize(font, r.pixelSize) != 0) return nullptr;
+    if (r.shrinkToFit && r.wrapWidthPixels > 0) {
+      // Glyph widths do not scale exactly with the size: a step or two down more may be needed.
+      for (int tries = 0; tries < 4; ++tries) {
+        const int widest = widestLine(font, r.text);
+        if (widest <= r.wrapWidthPixels || r.pixelSize <= 1) break;
+        const int smaller = int(std::floor(double(r.pixelSize) * r.wrapWidthPixels / widest));
+        r.pixelSize = std::clamp(smaller, 1, r.pixelSize - 1);
+        if (TTF_SetFontSize(font, r.pixelSize) != 0) return nullptr;
+      }
+    }
     if (!sizeAcceptable(font, r)) return nullptr;
     TTF_SetFontWrappedAlign(font, r.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : r.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -192,6 +216,7 @@ Picture rasterizeLabel(const Label& label, Vec2 screenPixels) {
     const float w = shown.size().x;
     r.wrapWidthPixels = w >= 1 && w < 8192 ? int(w) : 0;
   }
+  r.shrinkToFit = label.shrinksToFit();
   return rasterizeText(r);
 }
 

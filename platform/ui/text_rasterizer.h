@@ -19,6 +19,7 @@ struct TextRequest {
   bool bold = false;
   TextAlign align = TextAlign::Center;   // of lines within the picture
   int wrapWidthPixels = 0;               // lines longer than this are wrapped at spaces; 0: only at '\n'
+  bool shrinkToFit = false;              // a line wider than wrapWidthPixels is drawn smaller instead
   friend bool operator==(const TextRequest&, const TextRequest&) = default;
 };
 
@@ -34,7 +35,8 @@ float minimumTextPixels(Vec2 screenPixels);
 // minimumTextPixels).
 int labelPixelSize(const Label& label, Vec2 screenPixels);
 // A label's text as drawn in its rectangle: its size on this screen (times the transform
-// scale of it and its parents), its alignment, wrapped at the rectangle's width.
+// scale of it and its parents), its alignment, wrapped at the rectangle's width (or, for a
+// label that shrinks to fit, drawn small enough for its longest line to fit it).
 Picture rasterizeLabel(const Label& label, Vec2 screenPixels);
 
 // Whether the font files could be opened (false on a machine without them).

@@ -77,6 +77,12 @@ void Label::setBold(bool b) {
   changed();
 }
 
+void Label::setShrinkToFit(bool s) {
+  if (s == shrinkToFit_) return;
+  shrinkToFit_ = s;
+  changed();
+}
+
 void Button::setInteractable(bool v) {
   if (v == interactable_) return;
   interactable_ = v;

@@ -67,12 +67,17 @@ class Label : public Cloneable<Label, UiGraphic> {
   void setAlignment(TextAlign a);
   bool bold() const { return bold_; }
   void setBold(bool b);
+  // A line too wide for the rectangle is drawn smaller rather than wrapped (a number that can
+  // grow long, as a balance).
+  bool shrinksToFit() const { return shrinkToFit_; }
+  void setShrinkToFit(bool s);
 
  private:
   std::string text_;
   float fontSize_ = 48;
   TextAlign align_ = TextAlign::Center;
   bool bold_ = false;
+  bool shrinkToFit_ = false;
 };
 
 // A button: a click (press and release on it) calls onClick while it is interactable.

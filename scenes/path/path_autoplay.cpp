@@ -16,6 +16,7 @@
 #include "platform/core/platform_services.h"
 #include "platform/core/scene.h"
 #include "path/map_generator.h"
+#include "path/path_levels.h"
 #include "scenes/path/path_scene.h"
 #include "path/path_solver.h"
 #include "services/preference_keys.h"
@@ -58,8 +59,7 @@ class PathAutoplayer {
 
   // Plays the current level to its end; false when it could not be completed.
   bool playLevel() {
-    const int32_t level = prefs().getInt(keys::kLevel);
-    const int32_t pointsBefore = prefs().getInt(keys::kPoints);
+    const int32_t level = PathLevels::CurrentLevel();
     for (const std::string& row : gen_->allPos.rows()) std::fprintf(out_, "%s\n", row.c_str());
     const auto moves = solveLevel(gen_->allPos);
     int played = 0;
@@ -71,9 +71,11 @@ class PathAutoplayer {
       }
     }
     const bool completed = gen_->levelCompleted();
+    // The points the completion panel says were earned (another copy of the game on the same
+    // store may add its own meanwhile, so the balance's rise can differ).
     std::fprintf(out_, "level %d  %d x %d  path %d  runs %d  moves %d  points %d%s\n", level, gen_->sizeX,
                  gen_->sizeZ, gen_->allPos.pathCount(), gen_->generationRuns(), played,
-                 prefs().getInt(keys::kPoints) - pointsBefore, completed ? "" : "  NOT COMPLETED");
+                 completed ? gen_->pointsOnHold : 0, completed ? "" : "  NOT COMPLETED");
     // Each level's line as it ends, also into a pipe, as the tower's autoplay does a match's.
     std::fflush(out_);
     return completed;

@@ -39,6 +39,7 @@ void buildOptionsPanel(Scene& scene, GameObject& root, interfaceController& ui) 
   GameObject& coins = makeText(scene, card, "0", {0.5f, 0.5f}, {70, 340}, {200, 90}, 58, Style::gold, true);
   coins.setName("Options coins");
   coins.get<Label>()->setAlignment(TextAlign::Left);
+  coins.get<Label>()->setShrinkToFit(true);
   ui.coinsLbl = coins.get<Label>();
 
   GameObject& sfx = button(card, "", kCentre, {-190, 190}, {230, 230}, Style::quiet,
@@ -98,6 +99,7 @@ void buildFinishPanel(Scene& scene, GameObject& root, interfaceController& ui) {
   makeBox(scene, card, "Coin", {0.5f, 0.5f}, {-90, 90}, {90, 90}, Color{1, 1, 1, 1}, coinIcon());
   GameObject& coins = makeText(scene, card, "0", {0.5f, 0.5f}, {60, 90}, {220, 100}, 66, Style::gold, true);
   coins.get<Label>()->setAlignment(TextAlign::Left);
+  coins.get<Label>()->setShrinkToFit(true);
   coins.setName("Finish coins");
   ui.userCoins2 = coins.get<Label>();
 

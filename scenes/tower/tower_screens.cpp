@@ -20,6 +20,7 @@ void buildCoinBalance(Scene& scene, GameObject& root, interfaceController& ui) {
   makeBox(scene, box, "Coin", {0, 0.5f}, {65, 0}, {90, 90}, Color{1, 1, 1, 1}, coinIcon());
   GameObject& coins = makeText(scene, box, "0", {0, 0.5f}, {215, 0}, {200, 100}, 60, Style::gold, true);
   coins.get<Label>()->setAlignment(TextAlign::Left);
+  coins.get<Label>()->setShrinkToFit(true);  // a ten-digit balance still fits the card
   ui.userCoins = coins.get<Label>();
   GameObject& flash = makeText(scene, root, "+2", {1, 1}, {-200, -200}, {300, 100}, 72, Style::gold, true);
   flash.setName("Coin flash");

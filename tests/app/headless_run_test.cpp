@@ -54,8 +54,38 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"bad setting", {"--headless", "--set", "frameRateCap=fast"}, 2, "frameRateCap"},
                       RefusedCase{"unknown option", {"--headless", "--fly"}, 2, "unknown option"},
                       RefusedCase{"empty data directory", {"--headless", "--data-dir", ""}, 2, "--data-dir needs a directory"},
-                      RefusedCase{"empty screenshot name", {"--screenshot", ""}, 2, "--screenshot needs a file name"}),
+                      RefusedCase{"empty screenshot name", {"--screenshot", ""}, 2, "--screenshot needs a file name"},
+                      RefusedCase{"empty still name", {"--headless", "--still", ""}, 2, "--still needs a file name"},
+                      RefusedCase{"a tower too low", {"--headless", "--game", "tower", "--autoplay", "--floors", "1"}, 2,
+                                  "--floors needs a whole number from 10 to 26, not '1'"},
+                      RefusedCase{"a tower too high",
+                                  {"--headless", "--game", "tower", "--autoplay", "--floors", "1000"}, 2,
+                                  "--floors needs a whole number from 10 to 26, not '1000'"},
+                      RefusedCase{"two games", {"--headless", "--game", "tower", "--game", "path"}, 2,
+                                  "--game is given twice ('tower', then 'path')"}),
     [](const ::testing::TestParamInfo<RefusedCase>& i) { return test::caseNameFrom(i.param.what); });
+
+TEST(HeadlessStill, OneThatWouldNotFitInTheMemoryLeftIsRefusedBeforeTheRun) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+  TempDirectory data;
+  const std::string still = data.path() + "/still.png";
+  // Two gigabytes of address space: the largest still (a gigabyte for the picture alone, as
+  // much again for its PNG) does not fit; an ordinary one does.
+  const std::vector<std::string> limited = {"prlimit", "--as=2147483648"};
+  const auto huge = test::runProgram(limited, {"--headless", "--game", "tower", "--frames", "2", "--still", still,
+                                               "--data-dir", data.path() + "/d", "--set", "headlessWidthPixels=16384",
+                                               "--set", "headlessHeightPixels=16384"});
+  EXPECT_EQ(huge.exitCode, 1) << huge.errorOutput;
+  EXPECT_NE(huge.errorOutput.find("a still of 16384 x 16384 pixels needs about"), std::string::npos)
+      << huge.errorOutput;
+  EXPECT_FALSE(std::filesystem::exists(still));
+  const auto normal = test::runProgram(limited, {"--headless", "--game", "tower", "--frames", "2", "--still", still,
+                                                 "--data-dir", data.path() + "/d"});
+  EXPECT_EQ(normal.exitCode, 0) << normal.errorOutput;
+  EXPECT_TRUE(std::filesystem::exists(still));
+}
 
 // Bad input comes back in messages short and harmless: no terminal control reaches the
 // terminal, a huge value is cut, and nothing is named twice.

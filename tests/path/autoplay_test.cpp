@@ -2,9 +2,11 @@
 // one result line each, the store's level advancing, and the same seed giving the same output.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -112,6 +114,79 @@ TEST(PathAutoplay, TheSameSeedOpensTheLevelItReachedByPlay) {
   const AutoplayOutput opened = autoplay(dir.path(), 1, 42);
   ASSERT_EQ(opened.exitCode, 0) << opened.out;
   EXPECT_EQ(levelsOf(opened.out), std::vector<std::string>{levels.back()});
+}
+
+struct LevelLine {
+  int level = 0, path = 0, points = 0;
+};
+std::vector<LevelLine> levelLines(const std::string& out) {
+  std::vector<LevelLine> found;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    LevelLine l;
+    int width = 0, depth = 0, runs = 0, moves = 0;
+    if (std::sscanf(line.c_str(), "level %d  %d x %d  path %d  runs %d  moves %d  points %d", &l.level, &width,
+                    &depth, &l.path, &runs, &moves, &l.points) == 7)
+      found.push_back(l);
+  }
+  return found;
+}
+
+// Edits the store the way another tool would, around the program.
+void editStore(const std::string& dataDir, const std::string& sql) {
+  {
+    StoreSettings s;
+    s.directory = dataDir;
+    ASSERT_TRUE(SqlitePreferenceStore::open(s).ok());
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dataDir + "/preferences.db").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST(PathAutoplay, AStoreEditedByHandPlaysOnFromTheNumbersItHolds) {
+  test::TempDirectory dir;
+  for (const char* points : {"'1234'", "1234.5"}) {
+    SCOPED_TRACE(points);
+    const std::string data = dir.path() + "/" + (points[0] == '\'' ? "text" : "real");
+    editStore(data, std::string("INSERT INTO preferences VALUES ('LVL', '12'), ('POINTS', ") + points + ")");
+    const AutoplayOutput run = autoplay(data, 2, 7);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::vector<LevelLine> lines = levelLines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_EQ(lines[0].level, 12) << "the level kept as text";
+    EXPECT_EQ(lines[1].level, 13);
+    EXPECT_EQ(lines[0].points, levelPoints(lines[0].path, 12));
+    EXPECT_EQ(storedInt(data, keys::kPoints), 1234 + lines[0].points + lines[1].points);
+    EXPECT_EQ(storedInt(data, keys::kLevel), 13);
+  }
+}
+
+TEST(PathAutoplay, AValueItCannotReadIsKeptAsideBeforeItIsOverwritten) {
+  test::TempDirectory dir;
+  const std::string data = dir.path() + "/data";
+  editStore(data, "INSERT INTO preferences VALUES ('LVL', 'twelve'), ('POINTS', 300)");
+  const AutoplayOutput run = autoplay(data, 2, 7);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::vector<LevelLine> lines = levelLines(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  EXPECT_EQ(lines[0].level, 1) << "no number: played as the first level";
+  EXPECT_EQ(storedInt(data, keys::kLevel), 2);
+  EXPECT_EQ(storedInt(data, keys::kPoints), 300 + lines[0].points + lines[1].points);
+  std::vector<std::string> kept;
+  for (const auto& e : std::filesystem::directory_iterator(data))
+    if (e.path().filename().string().rfind("preferences.db.unreadable-", 0) == 0) kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u) << "the store as it was is kept beside it";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(kept[0].c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = 'LVL'", -1, &q, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "twelve");
+  sqlite3_finalize(q);
+  sqlite3_close(db);
 }
 
 }  // namespace

@@ -183,6 +183,50 @@ TEST_F(PathLevelFlow, PointsAndLevelStopAtTheLargestValue) {
   EXPECT_EQ(gen->sizeX, 16);
 }
 
+struct HandEditedLevel {
+  const char* name;
+  int32_t stored;
+};
+void PrintTo(const HandEditedLevel& c, std::ostream* os) { *os << c.name; }
+
+struct PathLevelBelowOne : PathScene, ::testing::WithParamInterface<HandEditedLevel> {};
+
+TEST_P(PathLevelBelowOne, PlaysAndPaysAsLevelOne) {
+  store(keys::kLevel, GetParam().stored);
+  store(keys::kPoints, 100);
+  start();
+  EXPECT_EQ(text(gen->levelLbl), "Level 1");
+  play(kSnake);
+  for (Direction d : kSnakeMoves) swipe(swipeFor(d));
+  ASSERT_TRUE(gen->levelCompleted());
+  EXPECT_EQ(text(gen->panelCompletedText), "Level 1 completed!");
+  EXPECT_EQ(text(gen->pointsEarned), "+45 points earned") << "not half a negative level";
+  EXPECT_EQ(stored(keys::kPoints), 145);
+  gen->GoToNextLevel();
+  frames(1);
+  EXPECT_EQ(stored(keys::kLevel), 2) << "and goes on from there";
+}
+
+INSTANTIATE_TEST_SUITE_P(HandEdits, PathLevelBelowOne,
+                         ::testing::Values(HandEditedLevel{"MinusABillion", -1000000000}, HandEditedLevel{"Zero", 0}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(PathLevelFlow, NumbersStoredAsTextPlayOnFromThoseNumbers) {
+  platform.store().setString(keys::kLevel, "12");
+  platform.store().setString(keys::kPoints, "1234");
+  start();
+  EXPECT_EQ(text(gen->levelLbl), "Level 12");
+  EXPECT_EQ(gen->sizeX, 11);
+  play(kSnake);
+  for (Direction d : kSnakeMoves) swipe(swipeFor(d));
+  ASSERT_TRUE(gen->levelCompleted());
+  EXPECT_EQ(stored(keys::kPoints), 1234 + 15 + 6 + 30);
+  gen->GoToNextLevel();
+  frames(1);
+  EXPECT_EQ(stored(keys::kLevel), 13);
+  EXPECT_EQ(text(gen->levelLbl), "Level 13");
+}
+
 TEST_F(PathLevelFlow, TheCameraFramesTheGridWithoutClimbingPastIt) {
   store(keys::kLevel, 61);
   start();

@@ -11,6 +11,7 @@
 
 #include "platform/store/memory_preference_store.h"
 #include "platform/store/sqlite_preference_store.h"
+#include "platform/store/write_behind_store.h"
 #include "tests/platform/store_temp_directory.h"
 
 namespace tg {
@@ -22,6 +23,7 @@ constexpr int kWritesPerThread = 40;
 struct ConcurrentKind {
   const char* name;
   bool onDisk;
+  bool writeBehind;
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -34,7 +36,11 @@ class StoreConcurrency : public ::testing::TestWithParam<ConcurrentKind> {
       settings_.directory = dir_.path();
       auto opened = SqlitePreferenceStore::open(settings_);
       ASSERT_TRUE(opened.ok()) << opened.error;
-      store_ = std::move(opened.store);
+      if (GetParam().writeBehind) {
+        store_ = std::make_unique<WriteBehindStore>(std::move(opened.store));
+      } else {
+        store_ = std::move(opened.store);
+      }
     } else {
       store_ = std::make_unique<MemoryPreferenceStore>();
     }
@@ -93,8 +99,30 @@ TEST_P(StoreConcurrency, FourWritersLoseNothingOnOwnAndSharedKeys) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, StoreConcurrency,
-                         ::testing::Values(ConcurrentKind{"Memory", false}, ConcurrentKind{"Sqlite", true}),
+TEST_P(StoreConcurrency, AdditionsFromFourThreadsAllCount) {
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&, t] {
+      for (int i = 0; i < kWritesPerThread; ++i) {
+        store_->addInt("POINTS", t + 1);
+        store_->raiseIntTo("LVL", i);
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(store_->getInt("POINTS"), kWritesPerThread * (1 + 2 + 3 + 4));
+  EXPECT_EQ(store_->getInt("LVL"), kWritesPerThread - 1);
+  if (GetParam().onDisk) {
+    store_.reset();
+    auto reopened = SqlitePreferenceStore::open(settings_);
+    ASSERT_TRUE(reopened.ok()) << reopened.error;
+    EXPECT_EQ(reopened.store->getInt("POINTS"), kWritesPerThread * (1 + 2 + 3 + 4));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStore, StoreConcurrency,
+                         ::testing::Values(ConcurrentKind{"Memory", false, false}, ConcurrentKind{"Sqlite", true, false},
+                                           ConcurrentKind{"WriteBehind", true, true}),
                          [](const auto& each) { return std::string(each.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/store/memory_preference_store.h"
 #include "platform/store/sqlite_preference_store.h"
+#include "platform/store/write_behind_store.h"
 #include "tests/platform/store_temp_directory.h"
 
 namespace tg {
@@ -29,6 +30,14 @@ const StoreKind kKinds[] = {
        settings.directory = dir;
        auto opened = SqlitePreferenceStore::open(settings);
        return std::move(opened.store);
+     }},
+    // The program's store: the disk behind a layer that keeps what the disk refuses.
+    {"WriteBehind", [](const std::filesystem::path& dir) -> std::unique_ptr<PreferenceStore> {
+       StoreSettings settings;
+       settings.directory = dir;
+       auto opened = SqlitePreferenceStore::open(settings);
+       if (!opened.store) return nullptr;
+       return std::make_unique<WriteBehindStore>(std::move(opened.store));
      }},
 };
 
@@ -56,7 +65,7 @@ TEST_P(StoreContract, IntegerAndStringKeysKeepTheirType) {
   EXPECT_EQ(store_->getInt("POINTS"), 740);
   EXPECT_EQ(store_->getString("POINTS"), "") << "an integer is not a string";
   EXPECT_EQ(store_->getString("PREVAD"), "7");
-  EXPECT_EQ(store_->getInt("PREVAD"), 0) << "a string that looks like a number is still a string";
+  EXPECT_EQ(store_->getInt("PREVAD"), 7) << "a number kept as text reads as that number";
 
   store_->setString("POINTS", "now text");  // the last write decides the type
   EXPECT_EQ(store_->getInt("POINTS"), 0);
@@ -111,7 +120,50 @@ TEST_P(StoreContract, SkinKeysAreDistinctFromTheSelectedSkin) {
   EXPECT_FALSE(store_->hasKey("skin0"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, StoreContract, ::testing::ValuesIn(kKinds),
+TEST_P(StoreContract, AdditionsCountFromWhatIsStoredAndStopAtTheEndsOfTheRange) {
+  EXPECT_EQ(store_->addInt("POINTS", 45), 45) << "an absent balance counts from 0";
+  EXPECT_EQ(store_->addInt("POINTS", 55), 100);
+  EXPECT_EQ(store_->addInt("POINTS", -300), -200) << "a balance is a plain signed number";
+  EXPECT_EQ(store_->getInt("POINTS"), -200);
+  store_->setInt("COINS", INT32_MAX - 5);
+  EXPECT_EQ(store_->addInt("COINS", 8), INT32_MAX);
+  EXPECT_EQ(store_->addInt("COINS", 8), INT32_MAX);
+  store_->setInt("COINS", INT32_MIN + 5);
+  EXPECT_EQ(store_->addInt("COINS", -8), INT32_MIN);
+  store_->setString("PREVAD", "12");
+  EXPECT_EQ(store_->addInt("PREVAD", 1), 13) << "a number kept as text counts as that number";
+  EXPECT_EQ(store_->getString("PREVAD"), "") << "and the sum is an integer";
+}
+
+TEST_P(StoreContract, RaisesNeverTakeTheValueBack) {
+  EXPECT_EQ(store_->raiseIntTo("LVL", 3), 3) << "absent: raised from 0";
+  EXPECT_EQ(store_->raiseIntTo("LVL", 2), 3);
+  EXPECT_EQ(store_->raiseIntTo("LVL", 23), 23);
+  EXPECT_EQ(store_->getInt("LVL"), 23);
+  store_->setInt("LVL", -5);
+  EXPECT_EQ(store_->raiseIntTo("LVL", -7), -5);
+  EXPECT_EQ(store_->raiseIntTo("LVL", INT32_MAX), INT32_MAX);
+}
+
+TEST_P(StoreContract, FirstStartValuesGoOnlyWhereNothingIs) {
+  store_->setIntIfAbsent("SOUND_ON", 1);
+  EXPECT_EQ(store_->getInt("SOUND_ON"), 1);
+  store_->setInt("SOUND_ON", 0);
+  store_->setIntIfAbsent("SOUND_ON", 1);
+  EXPECT_EQ(store_->getInt("SOUND_ON"), 0) << "a key that exists is never changed";
+  store_->setString("SKIN", "blue");
+  store_->setIntIfAbsent("SKIN", 0);
+  EXPECT_EQ(store_->getString("SKIN"), "blue") << "whatever its value";
+  store_->setStringIfAbsent("INSTALLDATE", "03/10/2024 12:00:00");
+  store_->setStringIfAbsent("INSTALLDATE", "04/10/2024 12:00:00");
+  EXPECT_EQ(store_->getString("INSTALLDATE"), "03/10/2024 12:00:00");
+  store_->setInt("PREVAD", 5);
+  store_->setStringIfAbsent("PREVAD", "03/10/2024 12:00:00");
+  EXPECT_EQ(store_->getInt("PREVAD"), 5);
+  EXPECT_EQ(store_->getString("PREVAD"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStore, StoreContract, ::testing::ValuesIn(kKinds),
                          [](const auto& each) { return std::string(each.param.name); });
 
 TEST(MemoryPreferenceStoreKeys, ListsEveryKeyOnceSorted) {

@@ -3,6 +3,8 @@
 // default file layer, passing everything to the real one except what a full disk refuses.
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace tg::testing {
 
 class FullDisk {
@@ -20,10 +22,11 @@ class FullDisk {
   void refuseSharedMemory(bool refuse) { refuseSharedMemory_ = refuse; }
 
   static FullDisk* active;
-  bool refuseWrites_ = false;
-  bool refuseWalWrites_ = false;
-  bool refuseSharedMemory_ = false;
-  bool failed_ = false;  // a refusal happened since the last successful call
+  // Atomic: the store's own thread writes while a test fills or frees the disk.
+  std::atomic<bool> refuseWrites_{false};
+  std::atomic<bool> refuseWalWrites_{false};
+  std::atomic<bool> refuseSharedMemory_{false};
+  std::atomic<bool> failed_{false};  // a refusal happened since the last successful call
   sqlite3_vfs* real_ = nullptr;
   sqlite3_vfs vfs_{};
 };

@@ -52,5 +52,23 @@ TEST_F(Still, TheNearerBoxHidesTheFartherAndBehindTheCameraNothingShows) {
   EXPECT_EQ(corner.r + corner.g + corner.b, 0) << "the camera's background where nothing is";
 }
 
+TEST_F(Still, DrawnABandOfRowsAtATimeItIsTheSamePictureAsAllAtOnce) {
+  world.scene.setScreenSize(64, 96);
+  world.scene.create("Sky").add<BackgroundImage>().setPicture(
+      makeVerticalGradient(Color{1, 0.5f, 0, 1}, Color{0, 0.2f, 1, 1}));
+  // Boxes across the band edges, one in front of another, one see-through.
+  world.box("far", {0.3f, 0.4f, 2}, makeMaterial(Color{0, 0, 1, 1}));
+  world.box("near", {-0.2f, -0.3f, -2}, makeMaterial(Color{1, 0, 0, 1}));
+  world.box("glass", {0.1f, 0, -1}, makeMaterial(Color{0, 1, 0, 0.4f}));
+  world.frames(2);
+  const ImageData whole = drawSceneStill(world.scene, StillSettings{2, size_t(1) << 30});
+  for (size_t band : {size_t(1), size_t(5000), size_t(30000)}) {  // one row a band, a few, two
+    const ImageData banded = drawSceneStill(world.scene, StillSettings{2, band});
+    ASSERT_EQ(banded.width, whole.width);
+    ASSERT_EQ(banded.height, whole.height);
+    EXPECT_TRUE(banded.rgba == whole.rgba) << "bands of " << band << " bytes";
+  }
+}
+
 }  // namespace
 }  // namespace tg

@@ -87,6 +87,32 @@ TEST_F(TextPictures, LinesBreakAtNewlinesAndWrapAtTheLabelsWidth) {
   EXPECT_NE(right->rgba, wrapped->rgba) << "alignment moves the shorter lines";
 }
 
+TEST_F(TextPictures, ALabelThatShrinksToFitKeepsALongNumberOnOneLineInsideItsBox) {
+  Scene scene;
+  GameObject& o = scene.create("coins");
+  o.add<RectTransform>().at({0.5f, 0.5f}, {0, 0}, {200, 100});
+  Label& label = o.add<Label>();
+  label.setText("2147483647");
+  label.setFontSize(60);
+  label.setBold(true);
+  scene.finishBuild();
+  const Vec2 screen{720, 1280};  // 200 reference pixels are 133 here
+  const Picture wrapped = rasterizeLabel(label, screen);
+  ASSERT_NE(wrapped, nullptr);
+  EXPECT_GT(wrapped->height, 2 * labelPixelSize(label, screen)) << "without it the digits wrap";
+
+  label.setShrinkToFit(true);
+  const Picture fitted = rasterizeLabel(label, screen);
+  ASSERT_NE(fitted, nullptr);
+  EXPECT_LE(fitted->width, 133);
+  EXPECT_GT(fitted->width, 100) << "no smaller than it must be";
+  EXPECT_LT(fitted->height, 100 * 1280 / 1920) << "one line, inside the box";
+  label.setText("1250");
+  const Picture shortText = rasterizeLabel(label, screen);
+  ASSERT_NE(shortText, nullptr);
+  EXPECT_GE(shortText->height, labelPixelSize(label, screen)) << "a text that fits keeps its size";
+}
+
 struct OddText {
   const char* name;
   std::string text;

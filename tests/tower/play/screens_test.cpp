@@ -5,6 +5,8 @@
 #include "platform/audio/audio_source.h"
 #include "tests/support/scripted_ad_sdks.h"
 #include "tests/tower/play/tower_play_fixture.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_rasterizer.h"
 #include "platform/ui/ui_elements.h"
 #include "tower/game_config.h"
 
@@ -210,6 +212,23 @@ TEST_F(Screens, ADesignIsBoughtWithExactlyFiveHundredCoins) {
   // The tower wears the new design.
   GameObject* block = gc()->allBlocks.front().get();
   EXPECT_EQ(block->findChild("F1_1")->get<MeshRenderer>()->sharedMaterial(), ui()->blocksMatF1[1]);
+}
+
+TEST_F(Screens, ATenDigitCoinBalanceStaysInsideEveryCoinBox) {
+  if (!textFontsAvailable()) GTEST_SKIP() << "DejaVu fonts are not installed";
+  platform_.store().setInt(keys::kCoins, 2147483647);
+  open(720, 1280);
+  const Vec2 screen = scene().screenSize();
+  for (Label* label : {ui()->userCoins.get(), ui()->coinsLbl.get(), ui()->userCoins2.get()}) {
+    ASSERT_NE(label, nullptr);
+    SCOPED_TRACE(label->gameObject().name());
+    EXPECT_EQ(label->text(), "2147483647");
+    const ScreenRect box = label->gameObject().get<RectTransform>()->screenRect(screen);
+    const Picture drawn = rasterizeLabel(*label, screen);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_LE(drawn->width, int(box.size().x) + 1);
+    EXPECT_LE(drawn->height, int(box.size().y) + 1) << "on one line, not wrapped out of its box";
+  }
 }
 
 TEST_F(Screens, EscapeGoesBackOneScreenAtATime) {
