@@ -25,12 +25,12 @@ std::string saveNoticeText(SaveProblem problem) {
   return "Progress can't be saved";
 }
 
-void SaveNotice::show(SaveProblem problem) {
+void SaveNotice::show(SaveProblem shownProblem) {
   GameObject* strip = strip_.get();
   if (!strip) return;
   strip->setActive(true);
-  if (Image* b = backdrop_.get()) b->setColor(problem == SaveProblem::None ? kSavedColour : kProblemColour);
-  if (Label* t = text_.get()) t->setText(saveNoticeText(problem));
+  if (Image* b = backdrop_.get()) b->setColor(shownProblem == SaveProblem::None ? kSavedColour : kProblemColour);
+  if (Label* t = text_.get()) t->setText(saveNoticeText(shownProblem));
 }
 
 void SaveNotice::onFrame() {

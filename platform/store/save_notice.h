@@ -31,7 +31,7 @@ class SaveNotice : public BehaviourOf<SaveNotice> {
 
  private:
   friend ObjectRef openSaveNotice(std::function<SaveProblem()> problem);
-  void show(SaveProblem problem);
+  void show(SaveProblem shownProblem);
 
   ObjectRef strip_;
   Ref<Image> backdrop_;
