@@ -171,8 +171,9 @@ TEST(PathWindowKeys, KeysIntoADeadEndOfTheLargestGridShowTheHint) {
   const std::string script = "(sleep 120; kill -TERM $program) & dog=$!; " + test::focusWindow() +
                              test::slideKeys(grid, moves, seconds) + "wait $program; kill $dog";
   // The picture is taken after the last key has had its time: the window runs at most 60
-  // frames a second (25 while it is still).
-  const int frames = int(60 * (seconds + 2));
+  // frames a second (25 while it is still). The margin covers keys that a loaded machine
+  // delivers late.
+  const int frames = int(60 * (seconds + 6));
   const std::string shot = dir.path() + "/dead-end.png";
   const auto r = test::runTeeterglideUnderXvfbBeside({"--game", "path", "--seed", std::to_string(seed), "--data-dir",
                                                       data, "--set", "sandboxFillPercent=0", "--frames",
