@@ -22,7 +22,7 @@ Camera* Camera::main(const Scene& scene) {
 void Camera::setFieldOfView(float degrees) {
   if (degrees == fieldOfViewDegrees) return;
   fieldOfViewDegrees = degrees;
-  if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
+  if (Scene* s = gameObject().sceneIfAny()) s->markObjectChanged(gameObject());
 }
 
 Mat4 Camera::viewMatrix() const {
