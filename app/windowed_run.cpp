@@ -90,6 +90,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     std::fprintf(stderr, "teeterglide: the renderer cannot start: %s\n", error.c_str());
     return 1;
   }
+  renderer->setWindowKeepsPicture(window->presentsParts());
   openAudioDevice();  // silent when there is no sound device
 
   std::unique_ptr<Scene> scene = registry.load(options.game, sceneSettingsFor(options.game, *window));
@@ -130,7 +131,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
       }
       break;
     }
-    if (renderer->drewLastCall()) window->present();
+    if (renderer->drewLastCall()) window->present(renderer->lastChangedRects());
     if (loop->input().quitRequested()) break;
     // Esc on the launcher quits. In a game Esc is the game's: it closes the panel on top or
     // goes back to the launcher.

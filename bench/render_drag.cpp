@@ -6,8 +6,9 @@
 // The same drag is drawn in turns by the window's renderer with its default look, by the same
 // renderer without multisampling, and by the bare draw (bench/bare_renderer.h), a few rounds
 // each, so all three see the same load. Per frame: the interval between frames, the frame's
-// own wall time (game thread: logic, physics, drawing, presenting) and the CPU of the whole
-// process (the driver's threads included).
+// own wall time (game thread: logic, physics, drawing, presenting), the CPU of the whole
+// process (the driver's threads included), and for our renderer the share of frames it drew
+// whole and the 3-D pixels a frame redrew.
 //   bench/bench_render_drag [--size WxH] [--floors N] [--seconds S] [--rounds R] [--set NAME=VALUE]...
 #include <SDL.h>
 
@@ -154,11 +155,13 @@ struct Samples {
   double cpuSeconds = 0;
   long frames = 0;
   long stillHeld = 0;
+  long drawnWhole = 0;         // our renderer: frames drawn whole
+  double scenePixels = 0;      // and the 3-D pixels it redrew, summed
 };
 
-template <class DrewLast>
-void run(Drag& d, SdlWindow& window, FrameRenderer& renderer, DrewLast drewLast, const Settings& settings,
-         double seconds, Samples* into) {
+void run(Drag& d, SdlWindow& window, FrameRenderer& renderer, const Settings& settings, double seconds,
+         Samples* into) {
+  auto* gl = dynamic_cast<GlRenderer*>(&renderer);
   d.loop->setRenderer(&renderer);
   FramePacerSettings pacing;
   pacing.framesPerSecond = settings.frameRateCap;
@@ -173,8 +176,18 @@ void run(Drag& d, SdlWindow& window, FrameRenderer& renderer, DrewLast drewLast,
     last = t0;
     d.moveFinger(t0);
     d.loop->runFrame();
-    const bool drew = drewLast();
-    if (drew) window.present();
+    const bool drew = !gl || gl->drewLastCall();
+    if (drew) {
+      if (gl) {
+        window.present(gl->lastChangedRects());
+        if (into) {
+          into->drawnWhole += gl->lastRedrawn().whole;
+          into->scenePixels += double(gl->lastRedrawn().scenePixels);
+        }
+      } else {
+        window.present();
+      }
+    }
     if (into) {
       into->workMs.push_back((bench::wallSeconds() - t0) * 1000);
       ++into->frames;
@@ -260,31 +273,36 @@ int main(int argc, char** argv) {
   struct Entry {
     const char* label;
     FrameRenderer* renderer;
-    std::function<bool()> drewLast;
     Samples samples;
   };
   std::vector<Entry> entries;
-  entries.push_back({"our frame (default look)", &ours, [&] { return ours.drewLastCall(); }, {}});
-  entries.push_back({"our frame, antiAliasingSamples=0", &oursNoAa, [&] { return oursNoAa.drewLastCall(); }, {}});
-  entries.push_back({"bare draw of the same scene", &bare, [] { return true; }, {}});
+  entries.push_back({"our frame (default look)", &ours, {}});
+  entries.push_back({"our frame, antiAliasingSamples=0", &oursNoAa, {}});
+  entries.push_back({"bare draw of the same scene", &bare, {}});
   for (int round = 0; round < o.rounds; ++round)
     for (Entry& en : entries) {
-      if (auto* gl = dynamic_cast<GlRenderer*>(en.renderer)) gl->invalidate();
-      run(drag, *window, *en.renderer, en.drewLast, settings, 1.0, nullptr);  // warm: targets made, shaders compiled
-      run(drag, *window, *en.renderer, en.drewLast, settings, o.seconds, &en.samples);
+      if (auto* gl = dynamic_cast<GlRenderer*>(en.renderer)) {
+        gl->setWindowKeepsPicture(window->presentsParts());
+        gl->invalidate();
+      }
+      run(drag, *window, *en.renderer, settings, 1.0, nullptr);  // warm: targets made, shaders compiled
+      run(drag, *window, *en.renderer, settings, o.seconds, &en.samples);
     }
   const Vec2 d = window->drawableSize();
   std::printf("Dragging a block of a %d-floor tower, window %d x %d, %d rounds of %.0f s each, load average %.1f:\n",
               o.floors, int(d.x), int(d.y), o.rounds, o.seconds, bench::loadAverage());
-  std::printf("  %-36s %9s %9s %9s %9s %9s %8s\n", "", "interval", "p90", "work", "p90", "CPU/frame", "held");
+  std::printf("  %-36s %9s %9s %9s %9s %9s %8s %7s %9s\n", "", "interval", "p90", "work", "p90", "CPU/frame", "held",
+              "whole", "3-D px");
   double bareCpu = 0, bareWork = 0;
   for (Entry& en : entries) {
     auto [im, ip] = bench::medianAndP90(en.samples.intervalMs);
     auto [wm, wp] = bench::medianAndP90(en.samples.workMs);
     const double cpu = en.samples.frames ? en.samples.cpuSeconds * 1000 / double(en.samples.frames) : 0;
     if (en.renderer == &bare) bareCpu = cpu, bareWork = wm;
-    std::printf("  %-36s %6.1f ms %6.1f ms %6.1f ms %6.1f ms %6.1f ms %7.0f%%\n", en.label, im, ip, wm, wp, cpu,
-                100.0 * double(en.samples.stillHeld) / double(std::max(en.samples.frames, 1L)));
+    const double n = double(std::max(en.samples.frames, 1L));
+    std::printf("  %-36s %6.1f ms %6.1f ms %6.1f ms %6.1f ms %6.1f ms %7.0f%% %6.0f%% %9.0f\n", en.label, im, ip, wm, wp, cpu,
+                100.0 * double(en.samples.stillHeld) / n, 100.0 * double(en.samples.drawnWhole) / n,
+                en.samples.scenePixels / n);
   }
   for (Entry& en : entries) {
     if (en.renderer == &bare) continue;

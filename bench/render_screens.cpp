@@ -6,7 +6,8 @@
 // Each screen is reached with taps at 60 frames a second of stepped time, then run in real
 // time, paced as the program paces itself, and measured: CPU of the whole process (the
 // driver's threads included) over a fixed number of seconds, frames drawn, and the longest
-// frame of the game thread (a stall shows there).
+// frame of the game thread (a stall shows there), and the pixels a drawn frame redrew on
+// average (of the 3-D picture, and of the picture shown with its interface).
 //   bench/bench_render_screens [--seconds S] [--settle S] [--size WxH]... [--only NAME]...
 //                              [--set NAME=VALUE]... [--pictures DIR]
 // --pictures writes each screen as drawn once it is reached (stepped time, so every run
@@ -179,23 +180,35 @@ const std::vector<Screen>& screens() {
 
 struct Figures {
   double cpuPercent = 0;
+  double gameThreadPercent = 0;  // the thread running the frames, the driver's calls on it included
   double seconds = 0;
   long frames = 0, drawn = 0;
   double longestFrameMs = 0;
   long framesOver30Ms = 0;
+  double scenePixels = 0, shownPixels = 0;  // redrawn, a drawn frame on average
+  double logicPercent = 0;                  // the game thread before the render phase
 };
 
 // The program's frame loop in real time: present what was drawn, pace, idle when still.
 Figures runRealTime(ScreenRun& r, SdlWindow& window, GlRenderer& gl, FramePacer& pacer, double seconds) {
   Figures f;
   const uint64_t drawnBefore = gl.framesDrawn();
-  const double w0 = bench::wallSeconds(), c0 = bench::processCpuSeconds();
+  double logic = 0, phaseStart = 0;
+  r.loop->phaseObserver = [&](FramePhase p) {
+    if (p == FramePhase::Input) phaseStart = bench::threadCpuSeconds();
+    if (p == FramePhase::Render) logic += bench::threadCpuSeconds() - phaseStart;
+  };
+  const double w0 = bench::wallSeconds(), c0 = bench::processCpuSeconds(), t0Cpu = bench::threadCpuSeconds();
   while (bench::wallSeconds() - w0 < seconds) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) window.handleEvent(e);
     const double t0 = bench::wallSeconds();
     r.loop->runFrame();
-    if (gl.drewLastCall()) window.present();
+    if (gl.drewLastCall()) {
+      window.present(gl.lastChangedRects());
+      f.scenePixels += double(gl.lastRedrawn().scenePixels);
+      f.shownPixels += double(gl.lastRedrawn().shownPixels);
+    }
     const double ms = (bench::wallSeconds() - t0) * 1000;
     f.longestFrameMs = std::max(f.longestFrameMs, ms);
     f.framesOver30Ms += ms > 30;
@@ -205,7 +218,14 @@ Figures runRealTime(ScreenRun& r, SdlWindow& window, GlRenderer& gl, FramePacer&
   }
   f.seconds = bench::wallSeconds() - w0;
   f.cpuPercent = 100 * (bench::processCpuSeconds() - c0) / f.seconds;
+  f.gameThreadPercent = 100 * (bench::threadCpuSeconds() - t0Cpu) / f.seconds;
+  f.logicPercent = 100 * logic / f.seconds;
+  r.loop->phaseObserver = nullptr;
   f.drawn = long(gl.framesDrawn() - drawnBefore);
+  if (f.drawn > 0) {
+    f.scenePixels /= double(f.drawn);
+    f.shownPixels /= double(f.drawn);
+  }
   return f;
 }
 
@@ -231,8 +251,8 @@ void measure(const Options& o, const Settings& settings, const SceneRegistry& re
   const Vec2 d = window->drawableSize();
   std::printf("\nWindow %d x %d (%s), %.0f s a screen after %.0f s settling:\n", int(d.x), int(d.y),
               d.x > d.y ? "landscape" : "portrait", o.seconds, o.settleSeconds);
-  std::printf("  %-16s %8s %8s %7s %7s %10s %6s %6s\n", "screen", "CPU %", "frames", "drawn", "per s", "longest ms",
-              ">30ms", "load");
+  std::printf("  %-16s %8s %8s %8s %8s %7s %7s %10s %6s %9s %9s %6s\n", "screen", "CPU %", "thread %", "logic %",
+              "frames", "drawn", "per s", "longest ms", ">30ms", "3-D px", "shown px", "load");
   for (const Screen& s : screens()) {
     if (!wanted(o, s.name)) continue;
     GlRendererSettings rendering;
@@ -247,6 +267,7 @@ void measure(const Options& o, const Settings& settings, const SceneRegistry& re
       std::printf("renderer: %s\n", error.c_str());
       return;
     }
+    gl.setWindowKeepsPicture(window->presentsParts());
     ScreenRun run(registry, s.scene, d, s.tutorialDone);
     if (!s.reach(run)) {
       std::printf("  %-16s not reached\n", s.name);
@@ -258,7 +279,7 @@ void measure(const Options& o, const Settings& settings, const SceneRegistry& re
       run.frames(1);
       const std::string file = o.pictures + "/" + s.name + "-" + std::to_string(int(d.x)) + "x" + std::to_string(int(d.y)) + ".png";
       if (!writePng(readBackBuffer(int(d.x), int(d.y)), file, &error)) std::printf("  %s\n", error.c_str());
-      window->present();
+      window->present(gl.lastChangedRects());
     }
     run.clock.switchToRealTime();
     FramePacerSettings pacing;
@@ -266,8 +287,10 @@ void measure(const Options& o, const Settings& settings, const SceneRegistry& re
     FramePacer pacer(pacing);
     runRealTime(run, *window, gl, pacer, o.settleSeconds);
     const Figures f = runRealTime(run, *window, gl, pacer, o.seconds);
-    std::printf("  %-16s %8.2f %8ld %7ld %7.1f %10.1f %6ld %6.1f\n", s.name, f.cpuPercent, f.frames, f.drawn,
-                double(f.drawn) / f.seconds, f.longestFrameMs, f.framesOver30Ms, bench::loadAverage());
+    std::printf("  %-16s %8.2f %8.2f %8.2f %8ld %7ld %7.1f %10.1f %6ld %9.0f %9.0f %6.1f\n", s.name, f.cpuPercent,
+                f.gameThreadPercent, f.logicPercent, f.frames, f.drawn,
+                double(f.drawn) / f.seconds, f.longestFrameMs, f.framesOver30Ms, f.scenePixels, f.shownPixels,
+                bench::loadAverage());
     std::fflush(stdout);
   }
 }

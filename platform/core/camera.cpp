@@ -8,15 +8,21 @@
 namespace tg {
 
 Camera* Camera::main(const Scene& scene) {
+  // Asked several times a frame: one pass over the objects, no list made.
   Camera* first = nullptr;
-  for (GameObject* o : scene.objects()) {
-    if (!o->activeInHierarchy()) continue;
-    if (Camera* c = o->get<Camera>()) {
-      if (o->compareTag("MainCamera")) return c;
-      if (!first) first = c;
+  Camera* tagged = nullptr;
+  scene.firstObject([&](const GameObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    Camera* c = o.get<Camera>();
+    if (!c) return false;
+    if (o.compareTag("MainCamera")) {
+      tagged = c;
+      return true;
     }
-  }
-  return first;
+    if (!first) first = c;
+    return false;
+  });
+  return tagged ? tagged : first;
 }
 
 void Camera::setFieldOfView(float degrees) {

@@ -58,6 +58,9 @@ class Scene {
   GameObject* findByName(std::string_view name) const;
   // Live scene objects in creation order (no templates, none being destroyed).
   std::vector<GameObject*> objects() const;
+  // The first of them for which `test` is true (null for none), without making a list.
+  template <class F>
+  GameObject* firstObject(F&& test) const;
   size_t objectCount() const { return objects_.size(); }
 
   // --- frame state ---
@@ -172,6 +175,15 @@ class Scene {
   bool building_ = true;
   std::string requestedLoad_;
 };
+
+template <class F>
+GameObject* Scene::firstObject(F&& test) const {
+  for (ObjectId id : objects_) {
+    GameObject* o = ObjectTable::instance().get(id);
+    if (o && !o->isTemplate() && !o->isBeingDestroyed() && test(*o)) return o;
+  }
+  return nullptr;
+}
 
 template <class F>
 void Scene::forEachStartedBehaviour(F&& fn) {
