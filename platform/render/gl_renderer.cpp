@@ -15,6 +15,7 @@
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/headless_renderer.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/shadow_fit.h"
 #include "platform/ui/rect_transform.h"
 
@@ -235,10 +236,35 @@ void GlRenderer::drawShadowMap(const WorldDamage& damage) {
   redrawn_.wholeShadowMap = damage.wholeShadowMap;
 }
 
+void GlRenderer::orderNearestFirst() {
+  // Opaque objects nearest first, so that what they hide fails the depth test before it is
+  // shaded: by the nearest part of each object's parent (a block's six faces go together and
+  // keep their own order, so where two of them meet at one depth the same one shows).
+  const RenderFrame& f = frame_;
+  groupDepth_.clear();
+  auto groupOf = [&](const DrawItem& d) -> const void* {
+    const GameObject* parent = d.renderer ? d.renderer->gameObject().transform().parent() : nullptr;
+    return parent ? static_cast<const void*>(parent) : static_cast<const void*>(d.renderer);
+  };
+  for (const DrawItem& d : f.opaque) {
+    auto [it, fresh] = groupDepth_.emplace(groupOf(d), d.viewDepth);
+    if (!fresh) it->second = std::min(it->second, d.viewDepth);
+  }
+  drawOrder_.resize(f.opaque.size());
+  drawOrderDepth_.resize(f.opaque.size());
+  for (size_t i = 0; i < f.opaque.size(); ++i) {
+    drawOrder_[i] = i;
+    drawOrderDepth_[i] = groupDepth_[groupOf(f.opaque[i])];
+  }
+  std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                   [&](size_t a, size_t b) { return drawOrderDepth_[a] < drawOrderDepth_[b]; });
+}
+
 void GlRenderer::drawScene(const std::vector<PixelRect>& rects) {
   Gpu& g = *gpu_;
   const RenderFrame& f = frame_;
   const int w = g.scene.width(), h = g.scene.height();
+  orderNearestFirst();
   const bool shadows = f.hasShadowCasters && g.shadowMapValid && g.shadowMap.size() > 0 && settings_.shadowMapSizePixels > 0;
   glBindFramebuffer(GL_FRAMEBUFFER, g.scene.framebuffer());
   glViewport(0, 0, w, h);
@@ -338,7 +364,7 @@ void GlRenderer::drawScene(const std::vector<PixelRect>& rects) {
       glDisable(GL_BLEND);
       // Within a rectangle only what can reach it is drawn: the rest would change no pixel of it.
       const bool wholeScreen = r == PixelRect{0, 0, w, h};
-      for (size_t i = 0; i < f.opaque.size(); ++i)
+      for (size_t i : drawOrder_)
         if (wholeScreen || world_.opaqueRects[i].intersects(r)) drawItem(f.opaque[i]);
       drawBackground();
       g.lit.use();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/frame_loop.h"
@@ -77,6 +78,7 @@ class GlRenderer final : public FrameRenderer {
   // False when the driver refuses every target.
   bool ensureTargets(int width, int height, bool* remade);
   void drawShadowMap(const WorldDamage& damage);
+  void orderNearestFirst();
   void drawScene(const std::vector<PixelRect>& rects);
   void compose(const std::vector<PixelRect>& rects);
   // The last frame of the previous scene, faded out over the first frames of a new one.
@@ -93,6 +95,9 @@ class GlRenderer final : public FrameRenderer {
   bool windowKeepsPicture_ = false;
   std::vector<PixelRect> changedRects_;
   ShadowBox shadowBox_;  // the shadow map's, kept while the casters stay inside it
+  std::vector<size_t> drawOrder_;  // of the opaque items, nearest first
+  std::vector<float> drawOrderDepth_;
+  std::unordered_map<const void*, float> groupDepth_;
   WorldRecord world_;
   InterfaceRecord sceneInterface_, overlayInterface_;
   std::vector<InterfaceQuad> sceneQuads_, overlayQuads_;
