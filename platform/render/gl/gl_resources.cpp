@@ -71,6 +71,7 @@ TextureCache::~TextureCache() {
 GLuint TextureCache::texture(const Picture& picture) { return texture(picture.get(), picture); }
 
 GLuint TextureCache::texture(const ImageData* p, const std::shared_ptr<ImageData>& owner) {
+  if (owner) owner->made();  // a picture left to be made when first shown is made now
   if (!p || p->width <= 0 || p->height <= 0 || p->rgba.size() < size_t(p->width) * size_t(p->height) * 4) return 0;
   Entry& e = entries_[p];
   if (e.id && e.picture.expired()) {  // the address was reused by a new picture
