@@ -10,6 +10,7 @@
 #include <sys/syscall.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -91,14 +92,22 @@ Frames convert(const AudioClip& clip) {
 // Clips at least this long are made and converted on the preparing thread; shorter ones
 // (a click, a bubble) take well under a millisecond and are played at once.
 constexpr double kPreparedFromSeconds = 1.0;
+// Clips made ahead of their first start begin this long after they were asked for, so they
+// do not compete with a scene's start-up.
+constexpr std::chrono::seconds kAheadAfter{2};
 
 // The thread that makes long clips and converts them, at a low priority, and what it has
 // finished. Shared with the device, so that a clip still being made when the device closes
 // (or the program ends) finishes on its own without touching the device.
 struct Preparer {
+  using Clock = std::chrono::steady_clock;
+  struct Job {
+    AudioClipPtr clip;
+    Clock::time_point notBefore;  // clips made ahead wait a little, clear of the start-up
+  };
   std::mutex mutex;
   std::condition_variable wake;
-  std::deque<AudioClipPtr> queue;
+  std::deque<Job> queue;
   std::unordered_set<const AudioClip*> queued;
   std::vector<std::pair<AudioClipPtr, Frames>> done;
   bool stopping = false;
@@ -109,7 +118,12 @@ struct Preparer {
     for (;;) {
       self->wake.wait(lock, [&] { return self->stopping || !self->queue.empty(); });
       if (self->stopping) return;
-      AudioClipPtr clip = self->queue.front();
+      const Clock::time_point due = self->queue.front().notBefore;
+      if (Clock::now() < due) {
+        self->wake.wait_until(lock, due);
+        continue;
+      }
+      AudioClipPtr clip = self->queue.front().clip;
       self->queue.pop_front();
       lock.unlock();
       Frames frames = convert(*clip);
@@ -167,7 +181,7 @@ class MixerAudioOutput final : public AudioOutput {
     takeFinished();
     if (!chunks_.count(clip.get()) && needsPreparing(*clip)) {
       // Not ready: it starts when the preparing thread is done with it.
-      queue(clip);
+      queue(clip, true);
       const VoiceId id = ++serial_;
       waiting_.push_back(Waiting{id, clip, gain, loop});
       return id;
@@ -178,7 +192,7 @@ class MixerAudioOutput final : public AudioOutput {
   void prepare(const AudioClipPtr& clip) override {
     if (!clip || !needsPreparing(*clip)) return;
     std::lock_guard lock(mutex_);
-    if (!chunks_.count(clip.get())) queue(clip);
+    if (!chunks_.count(clip.get())) queue(clip, false);
   }
 
   void startReadyVoices() override {
@@ -230,10 +244,21 @@ class MixerAudioOutput final : public AudioOutput {
   static int volume(float gain) { return int(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
   static bool needsPreparing(const AudioClip& clip) { return clip.lengthSeconds() >= kPreparedFromSeconds; }
 
-  void queue(const AudioClipPtr& clip) {
+  // A clip to be heard now goes first; one made ahead waits its turn, and a while.
+  void queue(const AudioClipPtr& clip, bool now) {
     std::lock_guard lock(preparer_->mutex);
-    if (!preparer_->queued.insert(clip.get()).second) return;
-    preparer_->queue.push_back(clip);
+    auto& q = preparer_->queue;
+    if (!preparer_->queued.insert(clip.get()).second) {
+      if (!now) return;
+      auto it = std::find_if(q.begin(), q.end(), [&](const Preparer::Job& j) { return j.clip == clip; });
+      if (it == q.end()) return;  // being made
+      q.erase(it);
+    }
+    if (now) {
+      q.push_front({clip, Preparer::Clock::now()});
+    } else {
+      q.push_back({clip, Preparer::Clock::now() + kAheadAfter});
+    }
     preparer_->wake.notify_one();
   }
 
