@@ -46,6 +46,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     std::fprintf(stderr, "teeterglide: the renderer cannot start: %s\n", error.c_str());
     return 1;
   }
+  renderer->setWindowKeepsPicture(window->presentsParts());
   openAudioDevice();  // silent when there is no sound device
 
   RealFrameClock clock;
@@ -81,7 +82,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
       }
       break;
     }
-    if (renderer->drewLastCall()) window->present();
+    if (renderer->drewLastCall()) window->present(renderer->lastChangedRects());
     const Input& played = running.loop().input();
     if (played.quitRequested()) break;
     // Esc on the launcher quits. In a game Esc is the game's: it closes the panel on top or

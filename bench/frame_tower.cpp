@@ -18,6 +18,7 @@
 #include "platform/core/input_source.h"
 #include "platform/core/overlay.h"
 #include "platform/core/platform_services.h"
+#include "platform/physics/physics_world.h"
 #include "tower/game_controller.h"
 #include "services/mediation_ads.h"
 #include "services/preference_keys.h"
@@ -72,10 +73,22 @@ struct TowerWorld {
     // The setup screen's own controls, as a player sets the match up.
     for (int i = 0; i < 40 && MatchSetup::Config.initFloors != floors; ++i)
       tap(MatchSetup::Config.initFloors < floors ? "Floors plus" : "Floors minus");
-    // No computer's turn in the middle of the figures.
+    // No computer's turn and no bomb in the middle of the figures.
     if (!MatchSetup::Config.playAlone) tap("Play alone");
+    tap("Classic");
     tap("Start");
-    loop->runFrames(240);  // the camera settles at its height, the tower falls asleep
+    loop->runFrames(240);  // the camera settles at its height
+    untilAsleep();
+  }
+  // Frames until every body sleeps (at most a minute of play): a resting tower is measured
+  // resting, whatever its run time.
+  void untilAsleep() {
+    PhysicsWorld* world = scene->findSystem<PhysicsWorld>();
+    for (int i = 0; i < 3600 && world && world->stats().awakeBodies > 0; ++i) loop->runFrame();
+  }
+  int awakeBodies() const {
+    const PhysicsWorld* world = scene->findSystem<PhysicsWorld>();
+    return world ? world->stats().awakeBodies : 0;
   }
   ~TowerWorld() {
     loop.reset();
@@ -134,6 +147,10 @@ void BM_TowerFrameAtRest(benchmark::State& state) {
     state.SkipWithError("the match did not start");
     return;
   }
+  if (w.awakeBodies() > 0) {
+    state.SkipWithError("the tower did not fall asleep");
+    return;
+  }
   const uint64_t stepsBefore = w.loop->physicsSteps();
   long long frames = 0;
   for (auto _ : state) {
@@ -142,6 +159,7 @@ void BM_TowerFrameAtRest(benchmark::State& state) {
   }
   state.counters["blocks"] = double(w.gc->allBlocks.size());
   state.counters["physics_ticks_per_frame"] = double(w.loop->physicsSteps() - stepsBefore) / double(std::max<long long>(frames, 1));
+  state.counters["awake_at_end"] = double(w.awakeBodies());
 }
 BENCHMARK(BM_TowerFrameAtRest)->Arg(10)->Arg(26)->Unit(benchmark::kMicrosecond);
 

@@ -2,10 +2,14 @@
 //  - in the process: building a game's scene and running its first frame (headless drawing);
 //  - the real program, headless: start to exit after frame 1, on a new and on an existing store;
 //  - the real program with its window under a private Xvfb (Mesa's software OpenGL), when
-//    Xvfb is installed: start to exit after the first drawn frame.
+//    Xvfb is installed: start to exit after the first drawn frame, beside a bare window
+//    (bench/bare_window.cpp: the window, the context, the shaders and one bare frame).
+// Wall time on a shared machine moves with the load; each run's CPU time (all its threads,
+// from wait4) is reported beside it as the "cpu_ms" counter.
 //   bench/bench_startup [--benchmark_filter=...]   (from the build folder)
 #include <benchmark/benchmark.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +48,11 @@ std::string& programPath() {
   return path;
 }
 
+std::string& barePath() {
+  static std::string path;
+  return path;
+}
+
 namespace {
 
 using bench::BenchPlatform;
@@ -74,6 +83,12 @@ void BM_FirstFrameInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFrameInProcess)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// CPU seconds (user and system, every thread) of the children that ran to their exit.
+double& childCpuSeconds() {
+  static double seconds = 0;
+  return seconds;
+}
+
 // Runs the program to its exit; false when it failed.
 bool runToExit(const std::vector<std::string>& args, const std::vector<std::string>& environment = {}) {
   const pid_t child = fork();
@@ -87,8 +102,16 @@ bool runToExit(const std::vector<std::string>& args, const std::vector<std::stri
     _exit(127);
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  childCpuSeconds() += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The mean CPU of the timed runs, in milliseconds.
+void reportChildCpu(benchmark::State& state, double before) {
+  state.counters["cpu_ms"] = 1000 * (childCpuSeconds() - before) / double(std::max<int64_t>(state.iterations(), 1));
 }
 
 struct TempFolder {
@@ -111,6 +134,7 @@ void BM_ProgramHeadless(benchmark::State& state) {
     state.SkipWithError("the program failed");
     return;
   }
+  const double cpuBefore = childCpuSeconds();
   for (auto _ : state) {
     if (!existing) {
       state.PauseTiming();
@@ -122,6 +146,7 @@ void BM_ProgramHeadless(benchmark::State& state) {
       return;
     }
   }
+  reportChildCpu(state, cpuBefore);
 }
 BENCHMARK(BM_ProgramHeadless)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
@@ -149,14 +174,42 @@ void BM_ProgramWindow(benchmark::State& state) {
     state.SkipWithError("the program failed with its window");
     return;
   }
+  const double cpuBefore = childCpuSeconds();
   for (auto _ : state) {
     if (!runToExit(args, env)) {
       state.SkipWithError("the program failed with its window");
       return;
     }
   }
+  reportChildCpu(state, cpuBefore);
 }
 BENCHMARK(BM_ProgramWindow)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The yardstick: a window, its context, the renderer's shaders and one bare frame shown.
+void BM_BareWindow(benchmark::State& state) {
+  state.SetLabel("720 x 1280, Mesa software OpenGL");
+  static VirtualDisplay display("1280x1280x24");
+  if (display.name().empty()) {
+    state.SkipWithError("no Xvfb");
+    return;
+  }
+  const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy",
+                                        "SDL_VIDEODRIVER=x11"};
+  const std::vector<std::string> args = {barePath(), "720x1280"};
+  if (!runToExit(args, env)) {
+    state.SkipWithError("the bare window failed");
+    return;
+  }
+  const double cpuBefore = childCpuSeconds();
+  for (auto _ : state) {
+    if (!runToExit(args, env)) {
+      state.SkipWithError("the bare window failed");
+      return;
+    }
+  }
+  reportChildCpu(state, cpuBefore);
+}
+BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 }  // namespace tg
@@ -165,6 +218,7 @@ int main(int argc, char** argv) {
   // The program sits beside the bench folder: build/bench/bench_startup, build/teeterglide.
   const std::filesystem::path self = std::filesystem::absolute(argv[0]);
   tg::programPath() = (self.parent_path().parent_path() / "teeterglide").string();
+  tg::barePath() = (self.parent_path() / "bench_bare_window").string();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

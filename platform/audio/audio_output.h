@@ -13,8 +13,14 @@ using VoiceId = uint64_t;  // 0: no voice
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
-  // Starts hearing `clip` at `gain` (0..1); 0 when it cannot be heard (no free channel).
+  // Starts hearing `clip` at `gain` (0..1); 0 when it cannot be heard (no free channel). A
+  // long clip not yet ready for the device starts as soon as it is (made and converted off
+  // the game thread), a moment later; the voice can be changed or stopped meanwhile.
   virtual VoiceId start(const AudioClipPtr& clip, float gain, bool loop) = 0;
+  // Gets a clip ready for the device ahead of its first start, off the game thread.
+  virtual void prepare(const AudioClipPtr&) {}
+  // Starts the voices whose clips got ready (the game thread, posted by the preparing thread).
+  virtual void startReadyVoices() {}
   virtual void setGain(VoiceId voice, float gain) = 0;
   virtual void stop(VoiceId voice) = 0;
   virtual bool hasDevice() const = 0;

@@ -62,6 +62,7 @@ void AudioSource::setClip(AudioClipPtr clip) {
   if (clip == clip_) return;
   if (songPlaying_) stop();
   clip_ = std::move(clip);
+  if (clip_) audioOutput().prepare(clip_);
 }
 
 void AudioSource::play() {

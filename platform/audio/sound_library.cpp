@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/audio/audio_output.h"
 #include "platform/audio/synth.h"
 #include "platform/core/recipe_book.h"
 
@@ -129,10 +130,13 @@ struct Bar {
   int melody[8];
 };
 
+// How long a song of `barCount` bars at `bpm` lasts: the bars and half a second to ring out.
+double songSeconds(double bpm, size_t barCount) { return 4 * 60.0 / bpm * double(barCount) + 0.5; }
+
 std::vector<float> song(double bpm, const std::vector<Bar>& bars) {
   const double beat = 60.0 / bpm;
+  Buffer b(songSeconds(bpm, bars.size()));
   const double barSeconds = 4 * beat;
-  Buffer b(barSeconds * double(bars.size()) + 0.5);
   for (size_t i = 0; i < bars.size(); ++i) {
     const Bar& bar = bars[i];
     const double t0 = double(i) * barSeconds;
@@ -182,23 +186,39 @@ std::vector<float> song3() {
                     {48, false, {76, 74, 72, 0, 77, 0, 0, 0}}});
 }
 
-const std::vector<std::pair<std::string, std::vector<float> (*)()>>& recipes() {
-  static const std::vector<std::pair<std::string, std::vector<float> (*)()>> r = {
-      {"click", click},   {"clickBack", clickBack}, {"denied", denied}, {"pickBlock", pickBlock},
-      {"bubble", bubble}, {"coins", coins},         {"coinCount", coinCount}, {"ticTac", ticTac},
-      {"bomb", bomb},     {"fanfare", fanfare},     {"buy", buy},       {"song1", song1},
-      {"song2", song2},   {"song3", song3}};
+// Each sound's recipe and the length of the buffer it fills, so a clip's length is known
+// before it is made.
+struct SoundRecipe {
+  std::vector<float> (*make)();
+  double seconds;
+};
+
+const std::vector<std::pair<std::string, SoundRecipe>>& recipes() {
+  static const std::vector<std::pair<std::string, SoundRecipe>> r = {
+      {"click", {click, 0.04}},          {"clickBack", {clickBack, 0.06}},
+      {"denied", {denied, 0.3}},         {"pickBlock", {pickBlock, 0.15}},
+      {"bubble", {bubble, 0.16}},        {"coins", {coins, 0.6}},
+      {"coinCount", {coinCount, 0.25}},  {"ticTac", {ticTac, 3.0}},
+      {"bomb", {bomb, 1.6}},             {"fanfare", {fanfare, 1.7}},
+      {"buy", {buy, 0.55}},              {"song1", {song1, songSeconds(112, 4)}},
+      {"song2", {song2, songSeconds(96, 4)}}, {"song3", {song3, songSeconds(124, 8)}}};
   return r;
 }
 
 }  // namespace
 
-using SoundBook = RecipeBook<AudioClipPtr, std::vector<float> (*)()>;
+using SoundBook = RecipeBook<AudioClipPtr, SoundRecipe>;
 
 AudioClipPtr SoundLibrary::get(std::string_view name) {
   static SoundBook book;
-  // Made when first played: the songs alone take a good part of a second to make.
-  return book.get(recipes(), name, [](const std::string& n, auto make) { return makeAudioClipOnFirstUse(n, make); });
+  // Made when first heard: the songs alone take a good part of a second to make. Without a
+  // sound device they are only timed, never made.
+  AudioClipPtr clip = book.get(recipes(), name, [](const std::string& n, const SoundRecipe& r) {
+    return makeAudioClipOnFirstUse(n, r.make, synth::Buffer::lengthOf(r.seconds));
+  });
+  // With one, the long ones are made ahead, off the game thread, before they are played.
+  if (clip) audioOutput().prepare(clip);
+  return clip;
 }
 
 const std::vector<std::string>& SoundLibrary::names() {

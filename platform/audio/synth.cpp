@@ -18,12 +18,13 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr int kSineSteps = 4096;
 
 const std::vector<float>& sineTable() {
-  static const std::vector<float> table = [] {
-    std::vector<float> t(kSineSteps + 1);
-    for (int i = 0; i <= kSineSteps; ++i) t[size_t(i)] = float(std::sin(kTwoPi * i / kSineSteps));
+  // Never destroyed: a clip may still be being made on a worker thread while the program exits.
+  static const std::vector<float>* table = [] {
+    auto* t = new std::vector<float>(kSineSteps + 1);
+    for (int i = 0; i <= kSineSteps; ++i) (*t)[size_t(i)] = float(std::sin(kTwoPi * i / kSineSteps));
     return t;
   }();
-  return table;
+  return *table;
 }
 
 float sineCycles(double phase) {  // sin(2 pi phase)
@@ -53,6 +54,8 @@ size_t index(double seconds) { return size_t(std::max(0.0, seconds) * kRate); }
 double midiHertz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 Buffer::Buffer(double lengthSeconds) : samples_(index(lengthSeconds), 0.0f) {}
+
+double Buffer::lengthOf(double lengthSeconds) { return double(index(lengthSeconds)) / kRate; }
 
 void Buffer::add(const Note& n) {
   const size_t first = index(n.startSeconds);

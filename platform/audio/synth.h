@@ -36,6 +36,8 @@ struct Noise {
 class Buffer {
  public:
   explicit Buffer(double lengthSeconds);
+  // The length in seconds of what a buffer of `lengthSeconds` finishes as (whole samples).
+  static double lengthOf(double lengthSeconds);
   void add(const Note& n);
   void add(const Noise& n);
   // Scales to `peak` (never up by more than needed) and fades both ends over a few ms.

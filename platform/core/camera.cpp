@@ -8,21 +8,27 @@
 namespace tg {
 
 Camera* Camera::main(const Scene& scene) {
+  // Asked several times a frame: one pass over the objects, no list made.
   Camera* first = nullptr;
-  for (GameObject* o : scene.objects()) {
-    if (!o->activeInHierarchy()) continue;
-    if (Camera* c = o->get<Camera>()) {
-      if (o->compareTag("MainCamera")) return c;
-      if (!first) first = c;
+  Camera* tagged = nullptr;
+  scene.firstObject([&](const GameObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    Camera* c = o.get<Camera>();
+    if (!c) return false;
+    if (o.compareTag("MainCamera")) {
+      tagged = c;
+      return true;
     }
-  }
-  return first;
+    if (!first) first = c;
+    return false;
+  });
+  return tagged ? tagged : first;
 }
 
 void Camera::setFieldOfView(float degrees) {
   if (degrees == fieldOfViewDegrees) return;
   fieldOfViewDegrees = degrees;
-  if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
+  if (Scene* s = gameObject().sceneIfAny()) s->markObjectChanged(gameObject());
 }
 
 Mat4 Camera::viewMatrix() const {

@@ -31,6 +31,7 @@ class Camera : public Cloneable<Camera> {
   Ray screenRay(Vec2 screenPoint, Vec2 screenPixels) const;
   // World to view space: x right, y up, z forward (depth).
   Mat4 viewMatrix() const;
+  ScreenPart screenPart() const override { return ScreenPart::World; }
 };
 
 }  // namespace tg

@@ -2,6 +2,7 @@
 // A component is a piece of an object: a behaviour, a collider, a renderer, a user-interface
 // element. Components are copied with their object (a template copy clones every component
 // with its field values) and die with it.
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -29,6 +30,12 @@ class CopyMap {
   std::unordered_map<uint64_t, ObjectId> map_;
 };
 
+// What of a component shows on the screen: drawn in the 3-D picture (renderers, cameras,
+// lights), part of the user interface (elements and their layout), or nothing (behaviours,
+// colliders, sounds). A change to an object's placement, activity or existence marks only
+// what its components show.
+enum class ScreenPart : uint8_t { None, World, Interface };
+
 class Component {
  public:
   virtual ~Component() = default;
@@ -49,6 +56,7 @@ class Component {
   virtual void onEnterScene() {}               // the object became part of a scene (not a template)
   virtual void onEffectiveActiveChanged(bool) {}  // after entering, on every change
   virtual void onLeaveScene() {}               // the object is being destroyed
+  virtual ScreenPart screenPart() const { return ScreenPart::None; }
 
  private:
   friend class GameObject;

@@ -31,6 +31,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   if (!inScene_ || isTemplate_) return;
   ref.onEnterScene();
   if (auto* b = dynamic_cast<Behaviour*>(&ref)) scene_->behaviourAdded(*this, *b);
+  if (ref.screenPart() != ScreenPart::None) scene_->markObjectChanged(*this);
 }
 
 GameObject* GameObject::findChild(std::string_view path) const {

@@ -44,6 +44,47 @@ void Scene::setScreenSize(int widthPixels, int heightPixels) {
   settings_.screenWidthPixels = widthPixels;
   settings_.screenHeightPixels = heightPixels;
   markChanged();
+  markInterfaceChanged();
+}
+
+namespace {
+// Beyond this many elements a frame redraws the whole interface rather than list them.
+constexpr size_t kMostTouchedElements = 256;
+}  // namespace
+
+void Scene::markInterfaceChanged(const GameObject& element) {
+  ++changeStamp_;
+  ++interfaceStamp_;
+  if (touched_.all) return;
+  const ObjectId id = element.id();
+  if (std::find(touched_.elements.begin(), touched_.elements.end(), id) != touched_.elements.end()) return;
+  if (touched_.elements.size() >= kMostTouchedElements) {
+    touched_.all = true;
+    touched_.elements.clear();
+    return;
+  }
+  touched_.elements.push_back(id);
+}
+
+void Scene::markInterfaceChanged() {
+  ++changeStamp_;
+  ++interfaceStamp_;
+  touched_.all = true;
+  touched_.elements.clear();
+}
+
+Scene::TouchedElements Scene::takeTouchedElements() { return std::exchange(touched_, TouchedElements{}); }
+
+void Scene::markObjectChanged(const GameObject& o, bool evenInactive) {
+  if (o.isTemplate_ || (!evenInactive && !o.effectiveActive_)) return;
+  bool world = false, interface = false;
+  for (const auto& c : o.components_) {
+    const ScreenPart part = c->screenPart();
+    world |= part == ScreenPart::World;
+    interface |= part == ScreenPart::Interface;
+  }
+  if (world) markChanged();
+  if (interface) markInterfaceChanged(o);
 }
 
 GameObject& Scene::make(std::string name, GameObject* parent, bool isTemplate) {
@@ -97,6 +138,7 @@ void Scene::finishBuild() {
   for (GameObject* o : armed)
     if (table().get(o->id_) && o->effectiveActive_) runCreation(*o);
   markChanged();
+  markInterfaceChanged();
 }
 
 void Scene::enterScene(GameObject& o) {
@@ -112,7 +154,7 @@ void Scene::enterScene(GameObject& o) {
     }
   }
   if (o.effectiveActive_) runCreation(o);
-  markChanged();
+  markObjectChanged(o);
 }
 
 void Scene::runCreation(GameObject& o) {
@@ -159,7 +201,7 @@ void Scene::refreshActive(GameObject& o, bool parentActive) {
     for (auto& c : o.components_)
       if (!dynamic_cast<Behaviour*>(c.get())) c->onEffectiveActiveChanged(now);
     runCreation(o);
-    markChanged();
+    markObjectChanged(o, true);  // shown or hidden
   }
   // A handler above may have flipped the object again; its children follow where it is now.
   const bool childrenParentActive = o.effectiveActive_;
@@ -226,9 +268,10 @@ void Scene::destroy(GameObject* object) {
     timers_.cancelAllOf(r.id());
   }
   for (const ObjectRef& r : marked)
-    if (GameObject* o = r.get())
+    if (GameObject* o = r.get()) {
       for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->objectLeaving(*o);
-  markChanged();
+      markObjectChanged(*o);  // it is no longer drawn from this call on
+    }
 }
 
 std::vector<GameObject*> Scene::findAllByTag(std::string_view tag) const {
@@ -350,7 +393,6 @@ void Scene::destroyPending() {
     // `dying` lists parents before children: remove children first.
     for (auto it = toRemove.rbegin(); it != toRemove.rend(); ++it)
       if (table().get(*it)) table().remove(*it);
-    markChanged();
   }
 }
 

@@ -59,6 +59,9 @@ class Scene {
   GameObject* findByName(std::string_view name) const;
   // Live scene objects in creation order (no templates, none being destroyed).
   std::vector<GameObject*> objects() const;
+  // The first of them for which `test` is true (null for none), without making a list.
+  template <class F>
+  GameObject* firstObject(F&& test) const;
   size_t objectCount() const { return objects_.size(); }
 
   // --- frame state ---
@@ -92,17 +95,29 @@ class Scene {
   }
   const std::vector<SceneSystem*>& systems() const { return systemOrder_; }
 
-  // Anything visible changed (placement, activity, a material, a user-interface element):
-  // the renderer draws a new frame only when this stamp moved.
+  // Something drawn in the 3-D picture changed (a placement, a renderer, the camera, a
+  // light): the renderer draws a new frame only when this stamp moved, and then redraws
+  // what its comparison of the two frames finds changed.
   void markChanged() { ++changeStamp_; }
   uint64_t changeStamp() const { return changeStamp_; }
-  // A change to the user interface alone (an element, a layout, a hover or pressed look):
-  // it moves the change stamp too, and lets the renderer keep the 3-D picture it has.
-  void markInterfaceChanged() {
-    ++changeStamp_;
-    ++interfaceStamp_;
-  }
+  // A user-interface element changed (its look, its layout, its pressed or hover look): it
+  // moves the change stamp too, and the frame redraws the rectangles the element and its
+  // children covered before and cover now, keeping the 3-D picture it has.
+  void markInterfaceChanged(const GameObject& element);
+  // Something of the whole interface changed (the screen's size, every element new).
+  void markInterfaceChanged();
   uint64_t interfaceStamp() const { return interfaceStamp_; }
+  // An object's placement, activity or existence changed: marks what its components show
+  // (ScreenPart), and nothing for an object that shows nothing or is inactive; a change of
+  // the activity itself passes `evenInactive`.
+  void markObjectChanged(const GameObject& object, bool evenInactive = false);
+  // The elements marked since the last call, for the renderer; `all` when the whole
+  // interface changed or more elements changed than are worth listing.
+  struct TouchedElements {
+    bool all = false;
+    std::vector<ObjectId> elements;
+  };
+  TouchedElements takeTouchedElements();
 
   // A request to switch scenes at the end of this frame; the program acts on it.
   void requestLoad(std::string sceneName) { requestedLoad_ = std::move(sceneName); }
@@ -174,10 +189,20 @@ class Scene {
   uint64_t nextCreationOrder_ = 1;
   uint64_t changeStamp_ = 1;
   uint64_t interfaceStamp_ = 0;
+  TouchedElements touched_{true, {}};
   bool building_ = true;
   std::string requestedLoad_;
   std::vector<std::function<void()>> endActions_;
 };
+
+template <class F>
+GameObject* Scene::firstObject(F&& test) const {
+  for (ObjectId id : objects_) {
+    GameObject* o = ObjectTable::instance().get(id);
+    if (o && !o->isTemplate() && !o->isBeingDestroyed() && test(*o)) return o;
+  }
+  return nullptr;
+}
 
 template <class F>
 void Scene::forEachStartedBehaviour(F&& fn) {

@@ -17,7 +17,7 @@ uint8_t toByte(float v) {
 }  // namespace
 
 void BackgroundImage::changed() {
-  if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
+  if (Scene* s = gameObject().sceneIfAny()) s->markObjectChanged(gameObject());
 }
 
 void BackgroundImage::setPicture(Picture p) {

@@ -19,6 +19,7 @@ class BackgroundImage : public Cloneable<BackgroundImage> {
 
   void onEnterScene() override;
   void onLeaveScene() override;
+  ScreenPart screenPart() const override { return ScreenPart::World; }
 
  private:
   void changed();

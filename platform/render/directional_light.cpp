@@ -7,7 +7,7 @@
 namespace tg {
 
 void DirectionalLight::changed() {
-  if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
+  if (Scene* s = gameObject().sceneIfAny()) s->markObjectChanged(gameObject());
 }
 
 void DirectionalLight::onEnterScene() { scene().system<RenderWorld>().lights.add(this); }

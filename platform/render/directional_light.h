@@ -20,6 +20,7 @@ class DirectionalLight : public Cloneable<DirectionalLight> {
 
   void onEnterScene() override;
   void onLeaveScene() override;
+  ScreenPart screenPart() const override { return ScreenPart::World; }
 };
 
 }  // namespace tg

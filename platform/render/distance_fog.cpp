@@ -7,7 +7,7 @@
 namespace tg {
 
 void DistanceFog::changed() {
-  if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
+  if (Scene* s = gameObject().sceneIfAny()) s->markObjectChanged(gameObject());
 }
 
 void DistanceFog::onEnterScene() {

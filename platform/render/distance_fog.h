@@ -16,6 +16,7 @@ class DistanceFog : public Cloneable<DistanceFog> {
 
   void onEnterScene() override;
   void onLeaveScene() override;
+  ScreenPart screenPart() const override { return ScreenPart::World; }
 };
 
 }  // namespace tg

@@ -15,6 +15,7 @@
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/headless_renderer.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/shadow_fit.h"
 #include "platform/ui/rect_transform.h"
 
@@ -27,13 +28,14 @@ struct GlRenderer::Gpu {
   gl::MeshBuffers meshes;
   gl::TextureCache textures;
   gl::ShadowMap shadowMap;
+  bool shadowMapValid = false;  // holds the last drawn frame's casters
   gl::EffectBuffer effects;
-  gl::MultisampleTarget multisample;
+  // The 3-D picture with its depth (multisampled where the driver offers it); the same
+  // averaged to one sample a pixel (the scene target itself when it has one sample); what
+  // the window shows, unless its back buffer keeps it.
+  gl::FrameTarget scene, scenePicture, shown;
   bool multisampling = false;
-  gl::FrameCopy fadeFrom;
-  // The last frame's 3-D picture without its interface, and the size it was made at.
-  gl::FrameCopy sceneCopy;
-  int sceneCopyWidth = 0, sceneCopyHeight = 0;
+  gl::FrameTarget fadeFrom;
   GLuint whiteTexture = 0;
   ~Gpu() {
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
@@ -62,10 +64,23 @@ double steadySeconds() {
 void GlRenderer::startFadeIfNewScene(const Scene& scene) {
   const bool switched = lastScene_ && lastScene_ != &scene;
   lastScene_ = &scene;
-  // The multisampled target still holds the old scene's last picture; without one there is
-  // nothing reliable to fade from (the window's back buffer is undefined after a swap).
-  if (!switched || settings_.sceneFadeSeconds <= 0 || !gpu_->multisampling) return;
-  if (gpu_->fadeFrom.copy(gpu_->multisample)) fadeStartSeconds_ = steadySeconds();
+  if (!switched) return;
+  whole_ = true;
+  shadowBox_ = ShadowBox{};
+  // The shown picture still holds the old scene's last frame.
+  Gpu& g = *gpu_;
+  const int w = g.scene.width(), h = g.scene.height();
+  if (settings_.sceneFadeSeconds <= 0 || !g.scene.made() || (!windowKeepsPicture_ && !g.shown.made())) return;
+  if (!g.fadeFrom.ensure(w, h, 1, false)) return;
+  gl::copyColour(windowKeepsPicture_ ? 0 : g.shown.framebuffer(), g.fadeFrom.framebuffer(), {0, 0, w, h});
+  fadeStartSeconds_ = steadySeconds();
+}
+
+void GlRenderer::setWindowKeepsPicture(bool keeps) {
+  if (keeps == windowKeepsPicture_) return;
+  windowKeepsPicture_ = keeps;
+  whole_ = true;
+  if (gpu_ && keeps) gpu_->shown.release();
 }
 
 float GlRenderer::fadeLeft() const {
@@ -79,81 +94,185 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
   animateRenderables(scene);
   if (!gpu_) return;
   startFadeIfNewScene(scene);
+  bool whole = whole_ || alwaysWhole_;
   if (fadeStartSeconds_ >= 0) {
-    tracker_.invalidate();  // every frame of the fade is drawn, the first one after it too
+    whole = true;  // every frame of the fade is drawn whole, the first one after it too
     if (fadeLeft() <= 0) fadeStartSeconds_ = -1;
   }
-  if (!tracker_.needsRedraw(scene, overlay)) return;
-  const bool keepScene = tracker_.onlyInterfaceChanged(scene, overlay);
-  buildRenderFrame(scene, frame_);
-  draw(scene, overlay, keepScene);
+  if (!whole && !tracker_.needsRedraw(scene, overlay)) return;
+  const Vec2 screenSize = scene.screenSize();
+  const int w = std::max(1, int(screenSize.x)), h = std::max(1, int(screenSize.y));
+  bool remade = false;
+  if (!ensureTargets(w, h, &remade)) return;
+  whole = whole || remade;
+  Gpu& g = *gpu_;
+  // Only the interface changed: the 3-D picture, its shadow map and what they were made of
+  // stay as they are, and the frame is not even built.
+  const bool worldKept = !whole && world_.valid && tracker_.onlyInterfaceChanged(scene, overlay);
+  WorldDamage worldDamage;
+  bool shadows = false;
+  const int mapSize = settings_.shadowMapSizePixels;
+  if (!worldKept) {
+    buildRenderFrame(scene, frame_);
+    if (frame_.hasShadowCasters) {
+      // Shadows drawn with the box kept from earlier frames while the casters stay in it.
+      shadowBox_ = keepShadowBox(shadowBox_, frame_.shadowBox);
+      frame_.shadowBox = shadowBox_;
+      frame_.lightViewProjection = shadowViewProjection(shadowBox_);
+    }
+    bool mapRemade = false;
+    shadows = frame_.hasShadowCasters && mapSize > 0 && g.shadowMap.ensure(mapSize, &mapRemade);
+    if (mapRemade) g.shadowMapValid = false;
+    WorldRecord world = recordWorld(frame_, shadows, mapSize);
+    if (whole) {
+      worldDamage.pixels.addWhole();
+      worldDamage.wholeShadowMap = true;
+    } else {
+      worldDamage = compareWorld(world_, world, mapSize);
+    }
+    if (shadows && !g.shadowMapValid) worldDamage.wholeShadowMap = true;
+    world_ = std::move(world);
+  }
+
+  sceneQuads_.clear();
+  overlayQuads_.clear();
+  buildInterfaceDrawList(scene, sceneQuads_);
+  if (overlay) buildInterfaceDrawList(*overlay, overlayQuads_);
+  InterfaceRecord sceneInterface = recordInterface(scene, sceneQuads_);
+  InterfaceRecord overlayInterface = overlay ? recordInterface(*overlay, overlayQuads_) : InterfaceRecord{};
+  DamageRegion shownDamage = worldDamage.pixels;
+  const Scene::TouchedElements sceneTouched = scene.takeTouchedElements();
+  const Scene::TouchedElements overlayTouched = overlay ? overlay->takeTouchedElements() : Scene::TouchedElements{};
+  if (whole) {
+    shownDamage.addWhole();
+  } else {
+    compareInterface(sceneInterface_, sceneInterface, sceneTouched, shownDamage);
+    if (overlay || overlayInterface_.valid) compareInterface(overlayInterface_, overlayInterface, overlayTouched, shownDamage);
+  }
   tracker_.drawn(scene, overlay);
+  whole_ = false;
+  sceneInterface_ = std::move(sceneInterface);
+  overlayInterface_ = std::move(overlayInterface);
+  if (shownDamage.empty()) return;  // what changed is not seen
+
+  const PixelRect screen{0, 0, w, h};
+  const std::vector<PixelRect> sceneRects = worldDamage.pixels.rects(screen);
+  const std::vector<PixelRect> shownRects = shownDamage.rects(screen);
+  redrawn_ = Redrawn{};
+  redrawn_.whole = shownDamage.whole();
+  if (shadows && (worldDamage.wholeShadowMap || !worldDamage.shadowMapTexels.empty())) drawShadowMap(worldDamage);
+  if (!sceneRects.empty()) {
+    drawScene(sceneRects);
+    if (g.multisampling)
+      for (const PixelRect& r : sceneRects) gl::copyColour(g.scene.framebuffer(), g.scenePicture.framebuffer(), r);
+  }
+  compose(shownRects);
+  for (const PixelRect& r : sceneRects) redrawn_.scenePixels += r.area();
+  for (const PixelRect& r : shownRects) redrawn_.shownPixels += r.area();
+  changedRects_ = windowKeepsPicture_ ? shownRects : std::vector<PixelRect>{screen};
+  g.textures.collect();
   drewLastCall_ = true;
   ++framesDrawn_;
 }
 
-int GlRenderer::samplesInUse() const { return gpu_ && gpu_->multisampling ? gpu_->multisample.samples() : 1; }
+int GlRenderer::samplesInUse() const { return gpu_ && gpu_->multisampling ? gpu_->scene.samples() : 1; }
 
-void GlRenderer::draw(Scene& scene, Scene* overlay, bool keepScene) {
+bool GlRenderer::ensureTargets(int w, int h, bool* remade) {
+  Gpu& g = *gpu_;
+  bool a = false, b = false, c = false;
+  // Multisampled where the driver offers it; otherwise one sample a pixel.
+  bool ms = settings_.antiAliasingSamples >= 2 && g.scene.ensure(w, h, settings_.antiAliasingSamples, true, &a) &&
+            g.scenePicture.ensure(w, h, 1, false, &b);
+  if (!ms) {
+    g.scenePicture.release();
+    if (!g.scene.ensure(w, h, 1, true, &a)) return false;
+  }
+  if (!windowKeepsPicture_ && !g.shown.ensure(w, h, 1, false, &c)) return false;
+  *remade = a || b || c || ms != g.multisampling;
+  g.multisampling = ms;
+  return true;
+}
+
+void GlRenderer::drawShadowMap(const WorldDamage& damage) {
   Gpu& g = *gpu_;
   const RenderFrame& f = frame_;
-  const int w = std::max(1, int(f.screen.x)), h = std::max(1, int(f.screen.y));
-  // Multisampled where the driver offers it; otherwise straight into the window.
-  g.multisampling = g.multisample.ensure(w, h, settings_.antiAliasingSamples);
-  auto bindTarget = [&] {
-    if (g.multisampling) g.multisample.bind();
-    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  };
-
-  // With only the interface changed (a promotion clip's new frame, a fade, a hover) the
-  // last 3-D picture is drawn back instead of the shadow pass and the scene: in a software
-  // renderer those cost a hundred times more. The interface then goes straight into the
-  // window: its edges are smoothed by its shader, so it needs no multisampling.
-  keepScene = keepScene && g.multisampling && g.sceneCopy.texture() && g.sceneCopyWidth == w && g.sceneCopyHeight == h;
-  if (keepScene) {
-    g.sceneCopy.blitInto(0);
-    glViewport(0, 0, w, h);
-    g.screen.use();
-    g.screen.set("uScreen", Vec2(float(w), float(h)));
-    g.screen.set("uTexture", 0);
-    g.screen.set("uDepth", 0.0f);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const int size = g.shadowMap.size();
+  g.shadowMap.bindForWriting();
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  // Only the faces turned to the light: half the fragments of closed meshes.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  g.shadow.use();
+  std::vector<PixelRect> texels{{0, 0, size, size}};
+  if (!damage.wholeShadowMap) {
+    DamageRegion r;
+    for (const PixelRect& t : damage.shadowMapTexels) r.add(t);
+    texels = r.rects({0, 0, size, size});
   }
-
-  if (!keepScene) {
-    // 1. The shadow map.
-    const bool shadows = f.hasCamera && f.light.castShadows && settings_.shadowMapSizePixels > 0 &&
-                         !f.shadowCasters.empty && g.shadowMap.ensure(settings_.shadowMapSizePixels);
-    Mat4 lightVP(1);
-    if (shadows) {
-      WorldBounds receivers;
-      for (const DrawItem& d : f.opaque) receivers.add(worldBounds(d.world, meshBounds(d.mesh)));
-      lightVP = shadowViewProjection(f, receivers);
-      g.shadowMap.bindForWriting();
-      glDepthMask(GL_TRUE);
-      glEnable(GL_DEPTH_TEST);
-      glClear(GL_DEPTH_BUFFER_BIT);
-      // Only the faces turned to the light: half the fragments of closed meshes.
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(1.5f, 3.0f);
-      g.shadow.use();
-      for (const DrawItem& d : f.shadowCasterItems) {
-        g.shadow.set("uLightModelViewProjection", lightVP * d.world);
-        const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0;
-        if (mirrored) glFrontFace(GL_CW);
-        g.meshes.draw(d.mesh);
-        if (mirrored) glFrontFace(GL_CCW);
-      }
-      glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_SCISSOR_TEST);
+  for (const PixelRect& t : texels) {
+    // Everything that casts is drawn again where a caster moved, so those texels come out as
+    // a whole drawing would make them.
+    glScissor(t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const bool wholeMap = t == PixelRect{0, 0, size, size};
+    for (size_t i = 0; i < f.shadowCasterItems.size(); ++i) {
+      if (!wholeMap && !world_.casterTexels[i].intersects(t)) continue;  // it has no texel there
+      const DrawItem& d = f.shadowCasterItems[i];
+      g.shadow.set("uLightModelViewProjection", f.lightViewProjection * d.world);
+      const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0;
+      if (mirrored) glFrontFace(GL_CW);
+      g.meshes.draw(d.mesh);
+      if (mirrored) glFrontFace(GL_CCW);
     }
-    bindTarget();
+    redrawn_.shadowTexels += t.area();
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  g.shadowMapValid = true;
+  redrawn_.wholeShadowMap = damage.wholeShadowMap;
+}
 
-    // 2. The camera's view.
-    glViewport(0, 0, w, h);
-    const Color bg = f.hasCamera ? f.background : Color{0, 0, 0, 1};
-    glClearColor(bg.r, bg.g, bg.b, 1);
+void GlRenderer::orderNearestFirst() {
+  // Opaque objects nearest first, so that what they hide fails the depth test before it is
+  // shaded: by the nearest part of each object's parent (a block's six faces go together and
+  // keep their own order, so where two of them meet at one depth the same one shows).
+  const RenderFrame& f = frame_;
+  groupDepth_.clear();
+  auto groupOf = [&](const DrawItem& d) -> const void* {
+    const GameObject* parent = d.renderer ? d.renderer->gameObject().transform().parent() : nullptr;
+    return parent ? static_cast<const void*>(parent) : static_cast<const void*>(d.renderer);
+  };
+  for (const DrawItem& d : f.opaque) {
+    auto [it, fresh] = groupDepth_.emplace(groupOf(d), d.viewDepth);
+    if (!fresh) it->second = std::min(it->second, d.viewDepth);
+  }
+  drawOrder_.resize(f.opaque.size());
+  drawOrderDepth_.resize(f.opaque.size());
+  for (size_t i = 0; i < f.opaque.size(); ++i) {
+    drawOrder_[i] = i;
+    drawOrderDepth_[i] = groupDepth_[groupOf(f.opaque[i])];
+  }
+  std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                   [&](size_t a, size_t b) { return drawOrderDepth_[a] < drawOrderDepth_[b]; });
+}
+
+void GlRenderer::drawScene(const std::vector<PixelRect>& rects) {
+  Gpu& g = *gpu_;
+  const RenderFrame& f = frame_;
+  const int w = g.scene.width(), h = g.scene.height();
+  orderNearestFirst();
+  const bool shadows = f.hasShadowCasters && g.shadowMapValid && g.shadowMap.size() > 0 && settings_.shadowMapSizePixels > 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, g.scene.framebuffer());
+  glViewport(0, 0, w, h);
+  const Color bg = f.hasCamera ? f.background : Color{0, 0, 0, 1};
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glEnable(GL_SCISSOR_TEST);
+  for (const PixelRect& r : rects) {
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -177,7 +296,7 @@ void GlRenderer::draw(Scene& scene, Scene* overlay, bool keepScene) {
       glDisable(GL_CULL_FACE);
       glEnable(GL_BLEND);
       gl::drawScreenRect(g.screen, g.meshes, ScreenRect{{0, 0}, {float(w), float(h)}}, f.backgroundImage->color(),
-                     pic ? g.textures.texture(pic) : 0);
+                         pic ? g.textures.texture(pic) : 0);
       g.screen.set("uDepth", 0.0f);
     };
 
@@ -188,7 +307,7 @@ void GlRenderer::draw(Scene& scene, Scene* overlay, bool keepScene) {
       glCullFace(GL_BACK);
       g.lit.use();
       g.lit.set("uViewProjection", f.viewProjection);
-      g.lit.set("uLightViewProjection", lightVP);
+      g.lit.set("uLightViewProjection", shadows ? f.lightViewProjection : Mat4(1));
       g.lit.set("uLightDirection", glm::normalize(f.light.direction));
       g.lit.set("uLightColor", Vec3(f.light.color.r, f.light.color.g, f.light.color.b) * f.light.intensity);
       g.lit.set("uSkyAmbient", Vec3(f.light.ambient.r, f.light.ambient.g, f.light.ambient.b));
@@ -200,18 +319,20 @@ void GlRenderer::draw(Scene& scene, Scene* overlay, bool keepScene) {
       g.lit.set("uTexture", 0);
       g.lit.set("uShadowMap", 1);
       g.lit.set("uFogPicture", 2);
-      if (shadows) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, g.shadowMap.depthTexture());
-      }
       // Fog fades into whatever is behind: the background picture at that pixel, or the clear colour.
       const bool fog = settings_.distanceFog && f.fog.enabled;
       g.lit.set("uUseFog", fog ? 1 : 0);
       g.lit.set("uFogRange", Vec2(f.fog.startUnits, f.fog.endUnits));
       g.lit.set("uCameraPosition", f.cameraPosition);
       g.lit.set("uScreen", Vec2(float(w), float(h)));
+      // Looked up (and, the first time, uploaded on the active unit) before the shadow map is
+      // bound to its unit, so an upload cannot take the shadow map's place.
       GLuint fogPicture = 0;
       if (fog && f.backgroundImage && f.backgroundImage->picture()) fogPicture = g.textures.texture(f.backgroundImage->picture());
+      if (shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, g.shadowMap.depthTexture());
+      }
       g.lit.set("uFogFromPicture", fogPicture ? 1 : 0);
       g.lit.set("uFogColor", fogPicture ? f.backgroundImage->color() : bg);
       if (fogPicture) {
@@ -241,14 +362,18 @@ void GlRenderer::draw(Scene& scene, Scene* overlay, bool keepScene) {
         if (mirrored) glFrontFace(GL_CCW);
       };
       glDisable(GL_BLEND);
-      for (const DrawItem& d : f.opaque) drawItem(d);
+      // Within a rectangle only what can reach it is drawn: the rest would change no pixel of it.
+      const bool wholeScreen = r == PixelRect{0, 0, w, h};
+      for (size_t i : drawOrder_)
+        if (wholeScreen || world_.opaqueRects[i].intersects(r)) drawItem(f.opaque[i]);
       drawBackground();
       g.lit.use();
       glEnable(GL_CULL_FACE);
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
-      for (const DrawItem& d : f.transparent) drawItem(d);
-      if (!f.effects.empty()) {
+      for (size_t i = 0; i < f.transparent.size(); ++i)
+        if (wholeScreen || world_.transparentRects[i].intersects(r)) drawItem(f.transparent[i]);
+      if (!f.effects.empty() && (wholeScreen || world_.effectsRect.intersects(r))) {
         glDisable(GL_CULL_FACE);
         g.effect.use();
         g.effect.set("uViewProjection", f.viewProjection);
@@ -263,32 +388,50 @@ void GlRenderer::draw(Scene& scene, Scene* overlay, bool keepScene) {
       glDepthFunc(GL_LEQUAL);
       drawBackground();
     }
-    // Kept for the frames after this one that change only the interface.
-    g.sceneCopyWidth = g.sceneCopyHeight = 0;
-    if (g.multisampling && g.sceneCopy.copy(g.multisample)) {
-      g.sceneCopyWidth = w;
-      g.sceneCopyHeight = h;
-      bindTarget();
-      glViewport(0, 0, w, h);
-    }
   }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
 
-  // 3. The interface of the scene, then of the overlay.
+void GlRenderer::compose(const std::vector<PixelRect>& rects) {
+  Gpu& g = *gpu_;
+  const int w = g.scene.width(), h = g.scene.height();
+  const gl::FrameTarget& picture = g.multisampling ? g.scenePicture : g.scene;
+  // In each rectangle: the 3-D picture copied as it is, then the interface over it, one
+  // sample a pixel (its shapes smooth their own edges), all in one pass of the driver.
+  glBindFramebuffer(GL_FRAMEBUFFER, windowKeepsPicture_ ? 0 : g.shown.framebuffer());
+  glViewport(0, 0, w, h);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   g.screen.use();
-  gl::drawInterface(scene, g.screen, g.meshes, g.textures);
-  if (overlay) gl::drawInterface(*overlay, g.screen, g.meshes, g.textures);
-  if (const float left = fadeLeft(); left > 0) {
-    // The old picture over the new one, eased out; its rows are bottom-up.
-    const float a = left * left * (3 - 2 * left);
-    gl::drawScreenRect(g.screen, g.meshes, ScreenRect{{0, 0}, {float(w), float(h)}}, Color{1, 1, 1, a},
-                       g.fadeFrom.texture(), Vec4(0, 1, 1, 0));
+  g.screen.set("uScreen", Vec2(float(w), float(h)));
+  g.screen.set("uTexture", 0);
+  g.screen.set("uDepth", 0.0f);
+  const float left = fadeLeft();
+  const ScreenRect whole{{0, 0}, {float(w), float(h)}};
+  glEnable(GL_SCISSOR_TEST);
+  for (const PixelRect& r : rects) {
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    // Its rows are bottom-up; one texel a pixel, nearest: an exact copy.
+    glDisable(GL_BLEND);
+    gl::drawScreenRect(g.screen, g.meshes, whole, Color{1, 1, 1, 1}, picture.texture(), Vec4(0, 1, 1, 0));
+    glEnable(GL_BLEND);
+    gl::drawInterface(sceneQuads_, g.screen, g.meshes, g.textures, &r);
+    gl::drawInterface(overlayQuads_, g.screen, g.meshes, g.textures, &r);
+    if (left > 0) {
+      // The old picture over the new one, eased out.
+      const float a = left * left * (3 - 2 * left);
+      gl::drawScreenRect(g.screen, g.meshes, whole, Color{1, 1, 1, a}, g.fadeFrom.texture(), Vec4(0, 1, 1, 0));
+    }
   }
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
   glBindVertexArray(0);
-  if (g.multisampling && !keepScene) g.multisample.resolve();
-  g.textures.collect();
+  // A back buffer that a swap leaves undefined gets the whole picture.
+  if (!windowKeepsPicture_) gl::copyColour(g.shown.framebuffer(), 0, {0, 0, w, h});
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace tg

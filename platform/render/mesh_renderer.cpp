@@ -16,7 +16,7 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
 }
 
 void MeshRenderer::changed() {
-  if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
+  if (Scene* s = gameObject().sceneIfAny()) s->markObjectChanged(gameObject());
 }
 
 void MeshRenderer::setMesh(Mesh m) {

@@ -38,6 +38,7 @@ class MeshRenderer : public Cloneable<MeshRenderer> {
 
   void onEnterScene() override;
   void onLeaveScene() override;
+  ScreenPart screenPart() const override { return ScreenPart::World; }
 
  private:
   void changed();

@@ -30,7 +30,7 @@ uint32_t nextBurstSeed() {
 void ParticleBurst::setStartColor(Color c) {
   if (c == startColor_) return;
   startColor_ = c;
-  if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
+  if (Scene* s = gameObject().sceneIfAny()) s->markObjectChanged(gameObject());
 }
 
 void ParticleBurst::play(double now) {
@@ -38,7 +38,7 @@ void ParticleBurst::play(double now) {
   startSeconds_ = now;
   playing_ = true;
   lastAdvanceSeconds_ = -1;
-  if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
+  if (Scene* s = gameObject().sceneIfAny()) s->markObjectChanged(gameObject());
 }
 
 bool ParticleBurst::alive(double now) const { return playing_ && now - startSeconds_ < lifetimeSeconds; }

@@ -42,6 +42,7 @@ class ParticleBurst : public Cloneable<ParticleBurst> {
 
   void onEnterScene() override;
   void onLeaveScene() override;
+  ScreenPart screenPart() const override { return ScreenPart::World; }
 
  private:
   Color startColor_{1, 1, 1, 1};

@@ -13,6 +13,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/render_world.h"
+#include "platform/render/shadow_fit.h"
 #include "platform/render/trail_renderer.h"
 
 namespace tg {
@@ -35,6 +36,9 @@ void RenderFrame::clear() {
   effects.clear();
   shadowCasterItems.clear();
   shadowCasters = WorldBounds{};
+  hasShadowCasters = false;
+  shadowBox = ShadowBox{};
+  lightViewProjection = Mat4(1);
   light = FrameLight{};
 }
 
@@ -192,7 +196,7 @@ void buildRenderFrame(Scene& scene, RenderFrame& frame) {
       const LocalBounds lb = meshBounds(r->mesh());
       const Material* mat = r->sharedMaterial().get();
       const float depth = (frame.view * m[3]).z;
-      const DrawItem item{m, mat, r->mesh(), depth, r->castShadows};
+      const DrawItem item{m, mat, r->mesh(), depth, r->castShadows, r};
       if (!mat->transparent() && r->castShadows) {
         frame.shadowCasters.add(worldBounds(m, lb));
         frame.shadowCasterItems.push_back(item);
@@ -206,6 +210,13 @@ void buildRenderFrame(Scene& scene, RenderFrame& frame) {
   }
   std::stable_sort(frame.transparent.begin(), frame.transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+  if (frame.hasCamera && frame.light.castShadows && !frame.shadowCasters.empty) {
+    WorldBounds receivers;
+    for (const DrawItem& d : frame.opaque) receivers.add(worldBounds(d.world, meshBounds(d.mesh)));
+    frame.hasShadowCasters = true;
+    frame.shadowBox = fitShadowBox(frame, receivers);
+    frame.lightViewProjection = shadowViewProjection(frame.shadowBox);
+  }
 
   if (!frame.hasCamera) return;
   const double now = scene.time().gameSeconds;

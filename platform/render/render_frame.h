@@ -7,6 +7,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/mesh.h"
+#include "platform/render/shadow_box.h"
 
 namespace tg {
 
@@ -21,6 +22,7 @@ struct DrawItem {
   Mesh mesh;
   float viewDepth;  // of the object's origin, for back-to-front order
   bool castShadows;
+  const MeshRenderer* renderer = nullptr;  // whose item it is, to compare two frames
 };
 
 struct EffectVertex {
@@ -72,6 +74,12 @@ struct RenderFrame {
   std::vector<EffectVertex> effects;  // trails and particles, triangles, blended
   std::vector<DrawItem> shadowCasterItems;  // opaque casters, in view or not
   WorldBounds shadowCasters;                // their bounds
+  // The shadow map's box around the casters (shadow_fit.h) and world -> its clip space,
+  // when the light casts shadows and something casts them. The window's renderer may draw
+  // with a box it kept instead (keepShadowBox).
+  bool hasShadowCasters = false;
+  ShadowBox shadowBox;
+  Mat4 lightViewProjection{1};
 
   void clear();
 };

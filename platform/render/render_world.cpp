@@ -10,9 +10,11 @@ namespace tg {
 void RenderWorld::animate() {
   const double now = scene_.time().gameSeconds;
   bool moving = false;
-  for (TrailRenderer* t : trails.items()) moving |= t->advance(now);
+  // Hidden ones age all the same, but nobody sees them move.
+  for (TrailRenderer* t : trails.items()) moving |= t->advance(now) && t->gameObject().activeInHierarchy();
   // A finished burst may destroy its object; that only takes effect at the end of a frame.
-  for (ParticleBurst* b : std::vector<ParticleBurst*>(bursts.items())) moving |= b->advance(now);
+  for (ParticleBurst* b : std::vector<ParticleBurst*>(bursts.items()))
+    moving |= b->advance(now) && b->gameObject().activeInHierarchy();
   if (moving) scene_.markChanged();
 }
 

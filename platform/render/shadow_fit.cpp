@@ -6,15 +6,18 @@
 
 namespace tg {
 
-Mat4 shadowViewProjection(const RenderFrame& f, const WorldBounds& receivers) {
+ShadowBox fitShadowBox(const RenderFrame& f, const WorldBounds& receivers) {
+  ShadowBox box;
+  box.valid = true;
   const Vec3 d = f.light.direction;
+  box.direction = d;
   const Quat q = quatLookRotation(d, std::abs(d.y) > 0.95f ? kForward : kUp);
-  const Mat4 view = glm::inverse(glm::mat4_cast(q));
+  box.view = glm::inverse(glm::mat4_cast(q));
   Vec3 lo(1e30f), hi(-1e30f);
   auto extend = [&](const WorldBounds& b, bool depthOnly) {
     for (int c = 0; c < 8; ++c) {
       const Vec3 p{(c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y, (c & 4) ? b.max.z : b.min.z};
-      const Vec3 v = Vec3(view * Vec4(p, 1));
+      const Vec3 v = Vec3(box.view * Vec4(p, 1));
       if (!depthOnly) {
         lo = glm::min(lo, v);
         hi = glm::max(hi, v);
@@ -33,10 +36,33 @@ Mat4 shadowViewProjection(const RenderFrame& f, const WorldBounds& receivers) {
     hi.z = std::min(hi.z, castersDeepest + reach);
   }
   const float margin = 0.25f;
+  box.lo = lo - Vec3(margin);
+  box.hi = hi + Vec3(margin);
+  return box;
+}
+
+Mat4 shadowViewProjection(const ShadowBox& b) {
   // Our view has z forward; OpenGL's ortho looks down -z.
-  const Mat4 proj = glm::ortho(lo.x - margin, hi.x + margin, lo.y - margin, hi.y + margin, lo.z - margin, hi.z + margin) *
-                    glm::scale(Mat4(1), Vec3(1, 1, -1));
-  return proj * view;
+  return glm::ortho(b.lo.x, b.hi.x, b.lo.y, b.hi.y, b.lo.z, b.hi.z) * glm::scale(Mat4(1), Vec3(1, 1, -1)) * b.view;
+}
+
+Mat4 shadowViewProjection(const RenderFrame& f, const WorldBounds& receivers) {
+  return shadowViewProjection(fitShadowBox(f, receivers));
+}
+
+ShadowBox keepShadowBox(const ShadowBox& kept, const ShadowBox& fitted) {
+  if (!kept.valid || !fitted.valid || kept.direction != fitted.direction) return fitted;
+  const Vec3 size = fitted.hi - fitted.lo;
+  const Vec3 room = glm::max(Vec3(0.5f), size * 0.1f);
+  const bool holds = glm::all(glm::lessThanEqual(kept.lo, fitted.lo)) && glm::all(glm::greaterThanEqual(kept.hi, fitted.hi));
+  // Much too large: more than twice the room on each side, on average.
+  const bool tooLarge = glm::any(glm::greaterThan(kept.hi - kept.lo, size + room * 4.0f));
+  if (holds && !tooLarge) return kept;
+  if (holds) return fitted;
+  ShadowBox grown = fitted;
+  grown.lo -= room;
+  grown.hi += room;
+  return grown;
 }
 
 }  // namespace tg

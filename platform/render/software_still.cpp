@@ -150,7 +150,7 @@ struct Shader {
     const Color c = material->color();
     Rgba base{c.r, c.g, c.b, c.a};
     if (const Picture& t = material->texture()) {
-      const Rgba s = sample(*t, uv);
+      const Rgba s = sample(t->made(), uv);
       base = Rgba{base.r * s.r, base.g * s.g, base.b * s.b, base.a * s.a};
     }
     const float len = glm::length(normal);

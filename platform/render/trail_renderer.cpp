@@ -9,7 +9,7 @@
 namespace tg {
 
 void TrailRenderer::changed() {
-  if (Scene* s = gameObject().sceneIfAny()) s->markChanged();
+  if (Scene* s = gameObject().sceneIfAny()) s->markObjectChanged(gameObject());
 }
 
 void TrailRenderer::setStartColor(Color c) {

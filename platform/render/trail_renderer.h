@@ -43,6 +43,7 @@ class TrailRenderer : public Cloneable<TrailRenderer> {
 
   void onEnterScene() override;
   void onLeaveScene() override;
+  ScreenPart screenPart() const override { return ScreenPart::World; }
 
  private:
   void changed();

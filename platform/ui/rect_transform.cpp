@@ -28,7 +28,7 @@ RectTransform& RectTransform::at(Vec2 anchor, Vec2 position, Vec2 size) {
 void RectTransform::onEnterScene() { scene().system<UiSystem>(); }
 
 void RectTransform::changed() {
-  if (Scene* s = gameObject().sceneIfAny()) s->markInterfaceChanged();
+  if (Scene* s = gameObject().sceneIfAny()) s->markObjectChanged(gameObject());
 }
 
 float RectTransform::scaleFactor(Vec2 screen) {

@@ -42,6 +42,7 @@ class RectTransform : public Cloneable<RectTransform> {
   static float scaleFactor(Vec2 screenPixels);
 
   void onEnterScene() override;
+  ScreenPart screenPart() const override { return ScreenPart::Interface; }
 
  private:
   const RectTransform* parentRectTransform() const;

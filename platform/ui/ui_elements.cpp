@@ -8,8 +8,9 @@
 namespace tg {
 
 namespace {
+// An element's look changed: only what is shown is redrawn.
 void touch(const Component& c) {
-  if (Scene* s = c.gameObject().sceneIfAny()) s->markInterfaceChanged();
+  if (Scene* s = c.gameObject().sceneIfAny()) s->markObjectChanged(c.gameObject());
 }
 }  // namespace
 

@@ -21,6 +21,7 @@ class UiGraphic : public Component {
   void setAlpha(float a) { setColor(color_.withAlpha(a)); }
   bool takesHits() const { return takesHits_; }
   void setTakesHits(bool v) { takesHits_ = v; }
+  ScreenPart screenPart() const override { return ScreenPart::Interface; }
 
  protected:
   void changed();
@@ -90,6 +91,7 @@ class Button : public Cloneable<Button> {
   std::function<void()> onDeniedPress;
   bool interactable() const { return interactable_; }
   void setInteractable(bool v);
+  ScreenPart screenPart() const override { return ScreenPart::Interface; }
 
  private:
   bool interactable_ = true;
@@ -107,6 +109,7 @@ class Toggle : public Cloneable<Toggle> {
   ObjectRef checkmark;
 
   void onEnterScene() override { showState(); }
+  ScreenPart screenPart() const override { return ScreenPart::Interface; }
   void remapReferences(const CopyMap& map) override { checkmark = map.remap(checkmark); }
 
  private:

@@ -146,7 +146,10 @@ void UiSystem::followMouse(const Input& input) {
     hovered_ = shows ? ObjectRef(control) : ObjectRef();
   }
   lastMouse_ = m.position;
-  if (hovered_.get() != before) scene_.markInterfaceChanged();
+  if (GameObject* now = hovered_.get(); now != before) {
+    if (alive(before)) scene_.markInterfaceChanged(*before);
+    if (now) scene_.markInterfaceChanged(*now);
+  }
 }
 
 void UiSystem::begin(const Touch& touch) {
@@ -162,7 +165,7 @@ void UiSystem::begin(const Touch& touch) {
   if (!control) return;
   press_.control = ObjectRef(control);
   press_.controlWasInteractable = interactable(*control);
-  scene_.markInterfaceChanged();  // the pressed look
+  scene_.markInterfaceChanged(*control);  // the pressed look
   if (Button* b = control->get<Button>(); b && !press_.controlWasInteractable && b->onDeniedPress) {
     const std::function<void()> denied = b->onDeniedPress;
     denied();
@@ -178,7 +181,7 @@ void UiSystem::end(const Touch* touch) {
   clearRoutingNextFrame_ = true;
   GameObject* control = press.control.get();
   if (!alive(control)) return;
-  scene_.markInterfaceChanged();  // back to the resting look
+  scene_.markInterfaceChanged(*control);  // back to the resting look
   sendTouch(*control, false);
   // Handlers may have destroyed or hidden the control: look again.
   control = press.control.get();

@@ -1,7 +1,9 @@
 #include "platform/window/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
+#include <epoxy/glx.h>
 
 namespace tg {
 
@@ -33,6 +35,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& s, std::string*
     return nullptr;
   }
   w->vsync_ = s.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  w->findPartsPresenter();
   const Uint32 flags = SDL_GetWindowFlags(w->window_);
   w->shown_ = (flags & SDL_WINDOW_HIDDEN) == 0;
   w->minimised_ = (flags & SDL_WINDOW_MINIMIZED) != 0;
@@ -58,7 +61,34 @@ Vec2 SdlWindow::pixelsPerWindowUnit() const {
   return {ww > 0 ? d.x / float(ww) : 1.0f, wh > 0 ? d.y / float(wh) : 1.0f};
 }
 
+void SdlWindow::findPartsPresenter() {
+  // Only where a swap would not wait for the display: with vsync the whole frame is swapped
+  // at the display's pace instead of being copied in parts while it is being shown.
+  if (vsync_) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  if (!display || !epoxy_has_glx(display) || !glXGetCurrentContext()) return;
+  if (!epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_MESA_copy_sub_buffer")) return;
+  display_ = display;
+  drawable_ = glXGetCurrentDrawable();
+  copySubBuffer_ = [](void* d, unsigned long drawable, int x, int y, int width, int height) {
+    glXCopySubBufferMESA(static_cast<Display*>(d), GLXDrawable(drawable), x, y, width, height);
+  };
+}
+
 void SdlWindow::present() { SDL_GL_SwapWindow(window_); }
+
+void SdlWindow::present(const std::vector<PixelRect>& changed) {
+  if (!copySubBuffer_) {
+    present();
+    return;
+  }
+  glFlush();
+  for (const PixelRect& r : changed)
+    if (!r.empty()) copySubBuffer_(display_, drawable_, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+}
 
 void SdlWindow::handleEvent(const SDL_Event& e) {
   if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window_)) return;

@@ -4,8 +4,10 @@
 // drawable size in pixels.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/pixel_rect.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -31,8 +33,15 @@ class SdlWindow {
   Vec2 drawableSize() const;
   // Window units to drawable pixels, per axis.
   Vec2 pixelsPerWindowUnit() const;
-  // Shows the frame just drawn.
+  // Shows the frame just drawn: swaps, after which the back buffer is undefined.
   void present();
+  // Whether the window can show changed parts of its back buffer instead of swapping, so the
+  // back buffer keeps its pixels from frame to frame: an X11 window without vsync (a swap
+  // would not wait for the display anyway) whose driver copies parts of it to the screen
+  // (GLX_MESA_copy_sub_buffer).
+  bool presentsParts() const { return copySubBuffer_ != nullptr; }
+  // Shows the rectangles that changed; swaps (the whole frame) when it cannot show parts.
+  void present(const std::vector<PixelRect>& changed);
   // False while hidden or minimised: the program then sleeps instead of drawing.
   bool visible() const { return shown_ && !minimised_; }
   // Whether swapping waits for the display (false where the driver has no vsync, e.g. Xvfb).
@@ -48,12 +57,17 @@ class SdlWindow {
 
  private:
   SdlWindow() = default;
+  void findPartsPresenter();
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
   bool shown_ = true;
   bool minimised_ = false;
   bool exposed_ = true;
+  // The X display and GLX drawable for showing parts, and the driver's function for it.
+  void* display_ = nullptr;
+  unsigned long drawable_ = 0;
+  void (*copySubBuffer_)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
 };
 
 }  // namespace tg

@@ -64,7 +64,8 @@ std::vector<DesignRecipe> recipes() {
   };
 }
 
-Color sample(const ImageData& img, float u, float v) {
+Color sample(ImageData& picture, float u, float v) {
+  const ImageData& img = picture.made();
   const int x = std::clamp(int(u * float(img.width)), 0, img.width - 1);
   const int y = std::clamp(int(v * float(img.height)), 0, img.height - 1);
   const uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
@@ -73,7 +74,7 @@ Color sample(const ImageData& img, float u, float v) {
 
 // A small tower of three blocks in the design: a top face above two sides, each side
 // shaded a little differently, with dark outlines.
-Picture makePreview(const Picture faces[3]) {
+Picture makePreview(const std::vector<Picture>& faces) {
   constexpr int kSize = 192;
   Picture out = ImageData::make(kSize, kSize);
   const auto put = [&](int x, int y, Color c, float shade) {
@@ -99,15 +100,21 @@ Picture makePreview(const Picture faces[3]) {
   return out;
 }
 
+// Each design's pictures are made when it is first shown (its preview on the setup screen,
+// its faces on the blocks), not all eight at the tower's start.
 const std::vector<std::pair<std::vector<Picture>, Picture>>& designPictures() {
   static const auto pictures = [] {
     std::vector<std::pair<std::vector<Picture>, Picture>> all;
     for (const DesignRecipe& r : recipes()) {
       std::vector<Picture> faces(3);
-      for (int i = 0; i < 3; ++i)
-        faces[size_t(i)] = r.painted[i] ? makePaintedWood(r.wood[i], r.paint[i]) : makeWoodGrain(r.wood[i]);
-      const Picture f[3] = {faces[0], faces[1], faces[2]};
-      all.emplace_back(faces, makePreview(f));
+      for (size_t i = 0; i < 3; ++i) {
+        const WoodGrainSettings wood = r.wood[i];
+        const PaintedPatternSettings paint = r.paint[i];
+        faces[i] = r.painted[i] ? ImageData::later([wood, paint] { return makePaintedWood(wood, paint); })
+                                : ImageData::later([wood] { return makeWoodGrain(wood); });
+      }
+      Picture preview = ImageData::later([faces] { return makePreview(faces); });
+      all.emplace_back(std::move(faces), std::move(preview));
     }
     return all;
   }();

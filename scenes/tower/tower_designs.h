@@ -16,7 +16,7 @@ struct BlockDesign {
 };
 
 // New materials every call (a scene may recolour nothing of them, but keeps its own); the
-// pictures behind them are made once per process.
+// pictures behind them are made once per process, each when it is first shown.
 std::vector<BlockDesign> makeBlockDesigns();
 
 }  // namespace tg

@@ -1,18 +1,16 @@
 #pragma once
-// Drawing the user interface: every element of a scene in its drawing order, images (colour,
-// picture, rounded corners, a soft shadow, gloss) and labels (text rasterised at the label's
-// pixel size), greyed where a control does not accept input, darker and slightly smaller
-// while held, lighter under the mouse. Needs a current context and the screen program in use.
+// Drawing the user interface: the quads of a scene's interface draw list (images with their
+// colour, picture, rounded corners, soft shadow and gloss; labels' text pictures) in order.
+// Needs a current context and the screen program in use.
 #include <epoxy/gl.h>
+
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_resources.h"
+#include "platform/render/interface_draw_list.h"
 #include "platform/ui/rect_transform.h"
-
-namespace tg {
-class Scene;
-}
 
 namespace tg::gl {
 
@@ -26,6 +24,8 @@ struct ScreenShape {
 // One rectangle in drawable pixels, coloured, optionally textured (rows from the top).
 void drawScreenRect(Program& program, MeshBuffers& meshes, ScreenRect rect, Color colour, GLuint texture,
                     Vec4 uv = {0, 0, 1, 1}, ScreenShape shape = {});
-void drawInterface(Scene& scene, Program& program, MeshBuffers& meshes, TextureCache& textures);
+// The quads that touch `within` (all of them when it is null); the caller sets the scissor.
+void drawInterface(const std::vector<InterfaceQuad>& quads, Program& program, MeshBuffers& meshes, TextureCache& textures,
+                   const PixelRect* within = nullptr);
 
 }  // namespace tg::gl

@@ -71,6 +71,7 @@ TextureCache::~TextureCache() {
 GLuint TextureCache::texture(const Picture& picture) { return texture(picture.get(), picture); }
 
 GLuint TextureCache::texture(const ImageData* p, const std::shared_ptr<ImageData>& owner) {
+  if (owner) owner->made();  // a picture left to be made when first shown is made now
   if (!p || p->width <= 0 || p->height <= 0 || p->rgba.size() < size_t(p->width) * size_t(p->height) * 4) return 0;
   Entry& e = entries_[p];
   if (e.id && e.picture.expired()) {  // the address was reused by a new picture
@@ -123,9 +124,11 @@ void ShadowMap::release() {
   size_ = 0;
 }
 
-bool ShadowMap::ensure(int sizePixels) {
+bool ShadowMap::ensure(int sizePixels, bool* remade) {
+  if (remade) *remade = false;
   if (sizePixels == size_ && fbo_) return true;
   release();
+  if (remade) *remade = true;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, sizePixels, sizePixels, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
@@ -155,109 +158,88 @@ void ShadowMap::bindForWriting() const {
   glViewport(0, 0, size_, size_);
 }
 
-MultisampleTarget::~MultisampleTarget() { release(); }
+FrameTarget::~FrameTarget() { release(); }
 
-void MultisampleTarget::release() {
+void FrameTarget::release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colour_) glDeleteRenderbuffers(1, &colour_);
+  if (texture_) glDeleteTextures(1, &texture_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
-  fbo_ = colour_ = depth_ = 0;
+  fbo_ = colour_ = texture_ = depth_ = 0;
   width_ = height_ = samples_ = 0;
+  depthMade_ = false;
 }
 
-bool MultisampleTarget::ensure(int width, int height, int samples) {
-  if (samples != requested_) refused_ = false;  // a new request: try again
-  requested_ = samples;
-  if (refused_ || samples < 2) {
-    release();
-    return false;
+bool FrameTarget::ensure(int width, int height, int samples, bool depth, bool* remade) {
+  if (remade) *remade = false;
+  samples = std::max(samples, 1);
+  int use = 1;
+  if (samples >= 2) {
+    if (samples == refusedSamples_) {
+      release();
+      return false;
+    }
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    use = std::min(samples, int(most));
+    if (use < 2) {
+      refusedSamples_ = samples;
+      release();
+      return false;
+    }
   }
-  GLint most = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &most);
-  const int use = std::min(samples, int(most));
-  if (use < 2) {
-    refused_ = true;
-    release();
-    return false;
-  }
-  if (fbo_ && width == width_ && height == height_ && use == samples_) return true;
+  if (fbo_ && width == width_ && height == height_ && use == samples_ && depth == depthMade_) return true;
   release();
+  if (remade) *remade = true;
   while (glGetError() != GL_NO_ERROR) {
   }
-  glGenRenderbuffers(1, &colour_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, use, GL_RGBA8, width, height);
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, use, GL_DEPTH_COMPONENT24, width, height);
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (use >= 2) {
+    glGenRenderbuffers(1, &colour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, use, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  } else {
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+  }
+  if (depth) {
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    if (use >= 2) {
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, use, GL_DEPTH_COMPONENT24, width, height);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  }
   const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   if (!ok) {
     release();
-    refused_ = true;
+    if (samples >= 2) refusedSamples_ = samples;
     return false;
   }
   width_ = width;
   height_ = height;
   samples_ = use;
+  depthMade_ = depth;
   return true;
 }
 
-void MultisampleTarget::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
-
-void MultisampleTarget::resolve(GLuint into) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-FrameCopy::~FrameCopy() { release(); }
-
-void FrameCopy::release() {
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (texture_) glDeleteTextures(1, &texture_);
-  fbo_ = texture_ = 0;
-  width_ = height_ = 0;
-}
-
-bool FrameCopy::copy(const MultisampleTarget& from) {
-  if (from.width() <= 0 || from.height() <= 0) return false;
-  if (!fbo_ || from.width() != width_ || from.height() != height_) {
-    release();
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, from.width(), from.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!ok) {
-      release();
-      return false;
-    }
-    width_ = from.width();
-    height_ = from.height();
-  }
-  from.resolve(fbo_);
-  return true;
-}
-
-void FrameCopy::blitInto(GLuint into) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+void copyColour(GLuint from, GLuint to, const PixelRect& r) {
+  if (r.empty()) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 EffectBuffer::EffectBuffer() {

@@ -9,6 +9,7 @@
 
 #include "platform/core/image_data.h"
 #include "platform/render/mesh.h"
+#include "platform/render/pixel_rect.h"
 
 namespace tg::gl {
 
@@ -35,7 +36,7 @@ class MeshBuffers {
 };
 
 // Textures made from pictures, uploaded again when a picture's version moves and dropped
-// when the picture is gone.
+// when the picture is gone. An upload binds the texture on the active texture unit.
 class TextureCache {
  public:
   ~TextureCache();
@@ -57,8 +58,9 @@ class TextureCache {
 class ShadowMap {
  public:
   ~ShadowMap();
-  // (Re)makes the target at `sizePixels` square; false when the driver refuses.
-  bool ensure(int sizePixels);
+  // (Re)makes the target at `sizePixels` square; false when the driver refuses. `remade`
+  // tells whether its texels are new (undefined).
+  bool ensure(int sizePixels, bool* remade = nullptr);
   void bindForWriting() const;
   GLuint depthTexture() const { return texture_; }
   int size() const { return size_; }
@@ -69,43 +71,37 @@ class ShadowMap {
   int size_ = 0;
 };
 
-// An offscreen multisampled colour and depth target the size of the window, resolved into
-// the window's own framebuffer at the end of a frame.
-class MultisampleTarget {
+// An offscreen colour target the size of the window, with a depth buffer when asked:
+// multisampled (renderbuffers) or with one sample a pixel (a texture that can be drawn as
+// a picture). What is drawn into it stays until it is drawn over or remade.
+class FrameTarget {
  public:
-  ~MultisampleTarget();
-  // (Re)makes the target when the size or sample count changed; false when the driver offers
-  // no multisampling or refuses the target (the caller then draws straight to the window).
-  bool ensure(int width, int height, int samples);
-  void bind() const;
-  // Averages the samples into the window's framebuffer (or the framebuffer `into`).
-  void resolve(GLuint into = 0) const;
+  FrameTarget() = default;
+  ~FrameTarget();
+  FrameTarget(const FrameTarget&) = delete;
+  FrameTarget& operator=(const FrameTarget&) = delete;
+  // (Re)makes the target when its size, sample count or depth changed; false when the driver
+  // offers no multisampling for `samples` of 2 or more, or refuses the target. `remade` tells
+  // whether its pixels are new (undefined).
+  bool ensure(int width, int height, int samples, bool depth, bool* remade = nullptr);
+  void release();
+  bool made() const { return fbo_ != 0; }
+  GLuint framebuffer() const { return fbo_; }
+  GLuint texture() const { return texture_; }  // one sample a pixel only
   int samples() const { return samples_; }
   int width() const { return width_; }
   int height() const { return height_; }
 
  private:
-  void release();
-  GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
-  int width_ = 0, height_ = 0, samples_ = 0, requested_ = 0;
-  bool refused_ = false;
+  GLuint fbo_ = 0, colour_ = 0, texture_ = 0, depth_ = 0;
+  int width_ = 0, height_ = 0, samples_ = 0;
+  bool depthMade_ = false;
+  int refusedSamples_ = 0;  // a request the driver refused, not tried again
 };
 
-// A single-sampled picture of a whole frame, kept to fade from when the scene changes.
-class FrameCopy {
- public:
-  ~FrameCopy();
-  // Copies what `from` holds; false when the driver refuses the target.
-  bool copy(const MultisampleTarget& from);
-  GLuint texture() const { return texture_; }
-  // Copies the picture into the framebuffer `into` (0: the window), of the same size.
-  void blitInto(GLuint into) const;
-
- private:
-  void release();
-  GLuint fbo_ = 0, texture_ = 0;
-  int width_ = 0, height_ = 0;
-};
+// Copies a rectangle of colour between two framebuffers (0: the window's) of the same size,
+// averaging the samples when `from` is multisampled and `to` is not.
+void copyColour(GLuint from, GLuint to, const PixelRect& rect);
 
 // A growing vertex buffer for trail and particle triangles.
 class EffectBuffer {

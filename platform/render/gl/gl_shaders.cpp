@@ -69,10 +69,23 @@ float sunVisibility(float direct) {
   if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
   float bias = 0.0015 + 0.003 * (1.0 - direct);
   if (uSoftShadows == 0) return texture(uShadowMap, vec3(p.xy, p.z - bias));
-  float sum = 0.0;
   float radius = 1.8 * uShadowTexel;
-  for (int i = 0; i < 8; ++i) sum += texture(uShadowMap, vec3(p.xy + kDisc[i] * radius, p.z - bias * 1.4));
-  return sum / 8.0;
+  float z = p.z - bias * 1.4;
+  // One tap in each quarter of the disc first: where all four are wholly lit, or wholly in
+  // shadow, the point is far from a shadow's edge and the other four would say the same.
+  float t0 = texture(uShadowMap, vec3(p.xy + kDisc[0] * radius, z));
+  float t2 = texture(uShadowMap, vec3(p.xy + kDisc[2] * radius, z));
+  float t3 = texture(uShadowMap, vec3(p.xy + kDisc[3] * radius, z));
+  float t5 = texture(uShadowMap, vec3(p.xy + kDisc[5] * radius, z));
+  float quarters = t0 + t2 + t3 + t5;
+  if (quarters == 4.0) return 1.0;
+  if (quarters == 0.0) return 0.0;
+  float t1 = texture(uShadowMap, vec3(p.xy + kDisc[1] * radius, z));
+  float t4 = texture(uShadowMap, vec3(p.xy + kDisc[4] * radius, z));
+  float t6 = texture(uShadowMap, vec3(p.xy + kDisc[6] * radius, z));
+  float t7 = texture(uShadowMap, vec3(p.xy + kDisc[7] * radius, z));
+  // Summed in the disc's order, as the eight taps always were.
+  return (((((((t0 + t1) + t2) + t3) + t4) + t5) + t6) + t7) / 8.0;
 }
 
 void main() {
@@ -109,12 +122,15 @@ void main() {
   if (uUseFog != 0) {
     float dist = distance(vWorld, uCameraPosition);
     float f = smoothstep(uFogRange.x, uFogRange.y, dist);
-    vec3 behind = uFogColor.rgb;
-    if (uFogFromPicture != 0) {
-      vec2 s = gl_FragCoord.xy / uScreen;
-      behind *= texture(uFogPicture, vec2(s.x, 1.0 - s.y)).rgb;
+    // Nearer than the fog's start nothing is mixed in: the picture behind is not read.
+    if (f > 0.0) {
+      vec3 behind = uFogColor.rgb;
+      if (uFogFromPicture != 0) {
+        vec2 s = gl_FragCoord.xy / uScreen;
+        behind *= texture(uFogPicture, vec2(s.x, 1.0 - s.y)).rgb;
+      }
+      colour = mix(colour, behind, f);
     }
-    colour = mix(colour, behind, f);
   }
   fragColor = vec4(colour, base.a);
 }

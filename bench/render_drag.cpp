@@ -1,0 +1,315 @@
+// The frame while the player drags a block, in the real window under Xvfb (Mesa's software
+// OpenGL), next to a bare draw of the same scene in the same run, for docs/PERFORMANCE.md.
+// A Classic tower match (12 floors, playing alone) is started, a block of the fourth floor is picked
+// up, and the finger then slides it between one and two and a half units out of the tower
+// and back, a full swing every two seconds, in real time, paced as the program paces itself.
+// The same drag is drawn in turns by the window's renderer with its default look, by the same
+// renderer without multisampling, and by the bare draw (bench/bare_renderer.h), a few rounds
+// each, so all three see the same load. Per frame: the interval between frames, the frame's
+// own wall time (game thread: logic, physics, drawing, presenting), the CPU of the whole
+// process (the driver's threads included), and for our renderer the share of frames it drew
+// whole and the 3-D pixels a frame redrew.
+//   bench/bench_render_drag [--size WxH] [--floors N] [--seconds S] [--rounds R] [--set NAME=VALUE]...
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bare_renderer.h"
+#include "bench/bench_platform.h"
+#include "bench/bench_window.h"
+#include "platform/core/camera.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/game_object.h"
+#include "platform/core/overlay.h"
+#include "platform/core/scene_registry.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/headless_renderer.h"
+#include "platform/sys/settings.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/sdl_window.h"
+#include "scenes/all_scenes.h"
+#include "services/core.h"
+#include "services/mediation_ads.h"
+#include "services/preference_keys.h"
+#include "tower/block_controller.h"
+#include "tower/game_config.h"
+#include "tower/game_controller.h"
+
+namespace tg {
+namespace {
+
+struct Options {
+  int width = 720, height = 1280;
+  int floors = 12;
+  double seconds = 5;
+  int rounds = 3;
+  std::vector<std::pair<std::string, std::string>> settings;
+};
+
+struct Drag {
+  Drag(const SceneRegistry& registry, Vec2 size) : services(1) {
+    resetOverlayScene();
+    Core::resetForTests();
+    MediationAds::resetForTests();
+    MatchSetup::Config = gameConfig{};
+    services.store.setInt(keys::kTutorialDone, 1);
+    scene = registry.load("tower", SceneSettings{"tower", int(size.x), int(size.y)});
+    loop = std::make_unique<FrameLoop>(*scene, clock, input);
+    loop->setRenderer(&headless);
+    gc = scene->findByTag("GameController")->get<gameController>();
+    gc->useAds = false;
+  }
+  ~Drag() {
+    loop.reset();
+    scene.reset();
+    MatchSetup::Config = gameConfig{};
+    resetOverlayScene();
+  }
+  void frames(int n) { loop->runFrames(n); }
+  bool tap(const char* name) {
+    GameObject* o = scene->findByName(name);
+    if (!o || !o->activeInHierarchy()) return false;
+    const ScreenRect r = o->get<RectTransform>()->screenRect(scene->screenSize());
+    const Vec2 at = (r.min + r.max) * 0.5f;
+    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerDown, at));
+    frames(3);
+    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerUp, at));
+    frames(8);
+    return true;
+  }
+  // Sets the floors, starts a match alone and waits until the tower sleeps.
+  bool start(int floors) {
+    frames(30);
+    for (int i = 0; i < 40 && MatchSetup::Config.initFloors != floors; ++i)
+      tap(MatchSetup::Config.initFloors < floors ? "Floors plus" : "Floors minus");
+    // Classic: no bomb goes off in the middle of the figures.
+    if (!tap("Classic") || !tap("Play alone") || !tap("Start") || gc->gameStatus != GameStatus::Playing) return false;
+    frames(120);
+    PhysicsWorld* world = scene->findSystem<PhysicsWorld>();
+    for (int i = 0; i < 3000 && world && world->stats().awakeBodies > 0; ++i) frames(1);
+    return true;
+  }
+  GameObject* pullableBlock() {
+    for (const ObjectRef& r : gc->allBlocks)
+      if (GameObject* b = r.get())
+        if (auto* bc = b->get<blockController>(); bc->floorIndex == 3 && bc->floorPos == 1) return b;
+    return nullptr;
+  }
+  Vec3 outward(const GameObject& block) const {
+    Vec3 d = block.transform().rotation() * Vec3{1, 0, 0};
+    d.y = 0;
+    d = glm::normalize(d);
+    return glm::dot(d, Vec3{1, 0, 1}) > 0 ? -d : d;
+  }
+  Vec2 dragPointFor(Vec3 world, float depth) const {
+    const Camera* camera = Camera::main(*scene);
+    const Transform& t = camera->transform();
+    const Vec3 f = t.forward();
+    const Vec3 c = t.position();
+    const float y = c.y + (depth - (world.x - c.x) * f.x - (world.z - c.z) * f.z) / f.y;
+    const Vec3 s = camera->worldToScreen({world.x, y, world.z}, scene->screenSize());
+    return {s.x, s.y};
+  }
+  // Picks the block up with a still hold; false when it did not lift.
+  bool pickUp() {
+    GameObject* block = pullableBlock();
+    if (!block) return false;
+    held = block;
+    startAt = block->transform().position();
+    depth = Camera::main(*scene)->worldToScreen(startAt, scene->screenSize()).z;
+    out = outward(*block);
+    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerDown, dragPointFor(startAt, depth)));
+    frames(45);
+    return block->get<blockController>()->pickedUp;
+  }
+  // The finger where the swing puts it at real time `t`.
+  void moveFinger(double t) {
+    const double phase = std::fmod(t, 2.0) / 2.0;
+    const double triangle = phase < 0.5 ? phase * 2 : 2 - phase * 2;
+    const float distance = float(1.0 + 1.5 * triangle);
+    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerMove, dragPointFor(startAt + out * distance, depth)));
+  }
+
+  bench::BenchPlatform services;
+  std::unique_ptr<Scene> scene;
+  bench::SteppedThenRealClock clock;
+  bench::PushedInput input;
+  HeadlessRenderer headless;
+  std::unique_ptr<FrameLoop> loop;
+  gameController* gc = nullptr;
+  ObjectRef held;
+  Vec3 startAt{0, 0, 0}, out{1, 0, 0};
+  float depth = 0;
+};
+
+struct Samples {
+  std::vector<double> intervalMs, workMs;
+  double cpuSeconds = 0;
+  long frames = 0;
+  long stillHeld = 0;
+  long drawnWhole = 0;         // our renderer: frames drawn whole
+  double scenePixels = 0;      // and the 3-D pixels it redrew, summed
+};
+
+void run(Drag& d, SdlWindow& window, FrameRenderer& renderer, const Settings& settings, double seconds,
+         Samples* into) {
+  auto* gl = dynamic_cast<GlRenderer*>(&renderer);
+  d.loop->setRenderer(&renderer);
+  FramePacerSettings pacing;
+  pacing.framesPerSecond = settings.frameRateCap;
+  FramePacer pacer(pacing);
+  const double w0 = bench::wallSeconds(), c0 = bench::processCpuSeconds();
+  double last = -1;
+  while (bench::wallSeconds() - w0 < seconds) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) window.handleEvent(e);
+    const double t0 = bench::wallSeconds();
+    if (into && last >= 0) into->intervalMs.push_back((t0 - last) * 1000);
+    last = t0;
+    d.moveFinger(t0);
+    d.loop->runFrame();
+    const bool drew = !gl || gl->drewLastCall();
+    if (drew) {
+      if (gl) {
+        window.present(gl->lastChangedRects());
+        if (into) {
+          into->drawnWhole += gl->lastRedrawn().whole;
+          into->scenePixels += double(gl->lastRedrawn().scenePixels);
+        }
+      } else {
+        window.present();
+      }
+    }
+    if (into) {
+      into->workMs.push_back((bench::wallSeconds() - t0) * 1000);
+      ++into->frames;
+      GameObject* b = d.held.get();
+      into->stillHeld += b && b->get<blockController>()->pickedUp;
+    }
+    pacer.frameDone(true);
+    pacer.waitForNextFrame([](int wait) { SDL_WaitEventTimeout(nullptr, wait); });
+  }
+  if (into) into->cpuSeconds += bench::processCpuSeconds() - c0;
+}
+
+}  // namespace
+}  // namespace tg
+
+int main(int argc, char** argv) {
+  using namespace tg;
+  bench::ensureDisplay(argc, argv);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool more = i + 1 < argc;
+    if (a == "--size" && more) {
+      if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2) return 2;
+    } else if (a == "--floors" && more) {
+      o.floors = std::atoi(argv[++i]);
+    } else if (a == "--seconds" && more) {
+      o.seconds = std::atof(argv[++i]);
+    } else if (a == "--rounds" && more) {
+      o.rounds = std::atoi(argv[++i]);
+    } else if (a == "--set" && more) {
+      const std::string kv = argv[++i];
+      const size_t eq = kv.find('=');
+      if (eq != std::string::npos) o.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    } else {
+      std::fprintf(stderr, "unknown argument %s\n", a.c_str());
+      return 2;
+    }
+  }
+  Settings settings;
+  for (const auto& [name, value] : o.settings) {
+    std::string error;
+    if (!applySetting(settings, name, value, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+  }
+  WindowSettings ws;
+  ws.widthPixels = o.width;
+  ws.heightPixels = o.height;
+  std::string error;
+  auto window = SdlWindow::open(ws, &error);
+  if (!window) {
+    std::printf("no window: %s\n", error.c_str());
+    return 1;
+  }
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) window->handleEvent(e);
+  GlRendererSettings look;
+  look.shadowMapSizePixels = settings.shadowMapSizePixels;
+  look.antiAliasingSamples = settings.antiAliasingSamples;
+  look.softShadows = settings.softShadows;
+  look.distanceFog = settings.distanceFog;
+  look.edgeBevels = settings.edgeBevels;
+  look.roundParticles = settings.roundParticles;
+  GlRendererSettings plain = look;
+  plain.antiAliasingSamples = 0;
+  GlRenderer ours(look), oursNoAa(plain);
+  bench::BareRenderer bare;
+  if (!ours.initialise(&error) || !oursNoAa.initialise(&error) || !bare.initialise(&error)) {
+    std::printf("renderer: %s\n", error.c_str());
+    return 1;
+  }
+  SceneRegistry registry;
+  registerAllScenes(registry);
+  Drag drag(registry, window->drawableSize());
+  if (!drag.start(o.floors) || !drag.pickUp()) {
+    std::printf("the match did not start or the block was not picked up\n");
+    return 1;
+  }
+  drag.clock.switchToRealTime();
+  struct Entry {
+    const char* label;
+    FrameRenderer* renderer;
+    Samples samples;
+  };
+  std::vector<Entry> entries;
+  entries.push_back({"our frame (default look)", &ours, {}});
+  entries.push_back({"our frame, antiAliasingSamples=0", &oursNoAa, {}});
+  entries.push_back({"bare draw of the same scene", &bare, {}});
+  for (int round = 0; round < o.rounds; ++round)
+    for (Entry& en : entries) {
+      if (auto* gl = dynamic_cast<GlRenderer*>(en.renderer)) {
+        gl->setWindowKeepsPicture(window->presentsParts());
+        gl->invalidate();
+      }
+      run(drag, *window, *en.renderer, settings, 1.0, nullptr);  // warm: targets made, shaders compiled
+      run(drag, *window, *en.renderer, settings, o.seconds, &en.samples);
+    }
+  const Vec2 d = window->drawableSize();
+  std::printf("Dragging a block of a %d-floor tower, window %d x %d, %d rounds of %.0f s each, load average %.1f:\n",
+              o.floors, int(d.x), int(d.y), o.rounds, o.seconds, bench::loadAverage());
+  std::printf("  %-36s %9s %9s %9s %9s %9s %8s %7s %9s\n", "", "interval", "p90", "work", "p90", "CPU/frame", "held",
+              "whole", "3-D px");
+  double bareCpu = 0, bareWork = 0;
+  for (Entry& en : entries) {
+    auto [im, ip] = bench::medianAndP90(en.samples.intervalMs);
+    auto [wm, wp] = bench::medianAndP90(en.samples.workMs);
+    const double cpu = en.samples.frames ? en.samples.cpuSeconds * 1000 / double(en.samples.frames) : 0;
+    if (en.renderer == &bare) bareCpu = cpu, bareWork = wm;
+    const double n = double(std::max(en.samples.frames, 1L));
+    std::printf("  %-36s %6.1f ms %6.1f ms %6.1f ms %6.1f ms %6.1f ms %7.0f%% %6.0f%% %9.0f\n", en.label, im, ip, wm, wp, cpu,
+                100.0 * double(en.samples.stillHeld) / n, 100.0 * double(en.samples.drawnWhole) / n,
+                en.samples.scenePixels / n);
+  }
+  for (Entry& en : entries) {
+    if (en.renderer == &bare) continue;
+    auto [wm, wp] = bench::medianAndP90(en.samples.workMs);
+    const double cpu = en.samples.frames ? en.samples.cpuSeconds * 1000 / double(en.samples.frames) : 0;
+    std::printf("  %-36s %.2fx the bare draw's work, %.2fx its CPU\n", en.label, bareWork > 0 ? wm / bareWork : 0,
+                bareCpu > 0 ? cpu / bareCpu : 0);
+  }
+  return 0;
+}

@@ -1,0 +1,301 @@
+// A frame the window's renderer redraws in part, over the picture it kept, equals the same
+// frame drawn whole, pixel for pixel: with and without multisampling, with the picture kept
+// in a target of our own and in the window's back buffer. The scene has what the renderer
+// draws: textured and bevelled boxes that cast shadows on a ground, a transparent box, a
+// sphere that casts none, a background gradient, fog, particles, and an interface of rounded,
+// shadowed, glossy panels, a picture and text. Each case changes one thing between two
+// frames. Runs in the real window under a private Xvfb; skipped without one.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+
+#include "platform/core/camera.h"
+#include "platform/core/scene.h"
+#include "platform/render/background_image.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/distance_fog.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/procedural_texture.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_elements.h"
+#include "platform/window/screenshot.h"
+#include "platform/window/sdl_window.h"
+#include "tests/support/virtual_display.h"
+
+namespace tg {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 480;
+
+struct World {
+  explicit World(Vec2 size) : scene(SceneSettings{"partial", int(size.x), int(size.y)}) {
+    GameObject& cam = scene.create("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 4, -12});
+    cam.transform().setEulerDegrees({15, 0, 0});
+    cam.add<Camera>().farClip = 200;
+    GameObject& sky = scene.create("Sky");
+    sky.add<BackgroundImage>().setPicture(makeVerticalGradient(Color{0.9f, 0.8f, 0.6f, 1}, Color{0.3f, 0.5f, 0.9f, 1}));
+    DistanceFog& fog = sky.add<DistanceFog>();
+    fog.startUnits = 15;
+    fog.endUnits = 60;
+    GameObject& sun = scene.create("Sun");
+    sun.transform().setEulerDegrees({50, 30, 0});
+    sun.add<DirectionalLight>();
+    GameObject& ground = scene.create("Ground");
+    ground.transform().setLocalScale({60, 1, 60});
+    ground.add<MeshRenderer>(Mesh::Plane, makeMaterial(Color{0.45f, 0.65f, 0.35f, 1})).castShadows = false;
+    MaterialPtr wood = makeMaterial(Color{1, 1, 1, 1});
+    wood->setTexture(makeWoodGrain());
+    for (int i = 0; i < 6; ++i) {
+      GameObject& b = scene.create("Block");
+      b.transform().setPosition({float(i % 3) - 1, 0.5f + 1.05f * float(i / 3), 0});
+      b.transform().setLocalScale({0.95f, 1, 2.5f});
+      b.add<MeshRenderer>(Mesh::Box, wood);
+      blocks[i] = &b;
+    }
+    // Four posts around everything: a caster that moves among them leaves the shadow map's
+    // fit to the casters as it is.
+    for (int i = 0; i < 4; ++i) {
+      GameObject& post = scene.create("Post");
+      post.transform().setPosition({i % 2 ? 4.5f : -4.5f, 2.5f, i / 2 ? 3.5f : -3.5f});
+      post.transform().setLocalScale({0.3f, 5, 0.3f});
+      post.add<MeshRenderer>(Mesh::Box, makeMaterial(Color{0.9f, 0.9f, 0.92f, 1}));
+    }
+    mover = &scene.create("Mover");
+    mover->transform().setPosition({0, 1.6f, -1.6f});
+    mover->transform().setLocalScale({0.4f, 0.4f, 0.4f});
+    mover->add<MeshRenderer>(Mesh::Box, makeMaterial(Color{0.8f, 0.3f, 0.2f, 1}));
+    spark = &scene.create("Spark");
+    spark->transform().setPosition({-2.5f, 2.2f, -0.5f});
+    spark->transform().setLocalScale({0.3f, 0.3f, 0.3f});
+    spark->add<MeshRenderer>(Mesh::Sphere, makeMaterial(Color{1, 0.7f, 0.15f, 1})).castShadows = false;
+    glass = &scene.create("Glass");
+    glass->transform().setPosition({0, 1.2f, -2});
+    glass->add<MeshRenderer>(Mesh::Box, makeMaterial(Color{0.3f, 0.6f, 1, 0.4f}, true));
+
+    GameObject& ui = scene.create("Interface");
+    ui.add<RectTransform>().stretch();
+    panel = &scene.create("Panel", &ui);
+    panel->add<RectTransform>().at({0.5f, 1}, {0, -260}, {700, 360});
+    Image& card = panel->add<Image>();
+    card.setColor(Color{0.1f, 0.1f, 0.15f, 0.85f});
+    card.setCornerRadius(30);
+    card.setShadowDepth(14);
+    card.setGloss(0.2f);
+    picture = &scene.create("Picture", panel);
+    picture->add<RectTransform>().at({0, 0.5f}, {150, 0}, {200, 200});
+    picture->add<Image>().setPicture(makePaintedPattern());
+    title = &scene.create("Title", panel);
+    title->add<RectTransform>().at({0.5f, 0.5f}, {120, 60}, {380, 90});
+    title->add<Label>().setText("Stack Sprint");
+    button = &scene.create("Button", &ui);
+    button->add<RectTransform>().at({0.5f, 0}, {0, 200}, {460, 130});
+    button->add<Image>().setColor(Color{0.2f, 0.6f, 0.3f, 1});
+    button->add<Button>();
+    GameObject& caption = scene.create("Caption", button);
+    caption.add<RectTransform>().stretch();
+    caption.add<Label>().setText("Play");
+    scene.finishBuild();
+  }
+  Scene scene;
+  GameObject* blocks[6] = {};
+  GameObject* mover = nullptr;
+  GameObject* spark = nullptr;
+  GameObject* glass = nullptr;
+  GameObject* panel = nullptr;
+  GameObject* picture = nullptr;
+  GameObject* title = nullptr;
+  GameObject* button = nullptr;
+};
+
+struct Change {
+  std::string name;
+  std::function<void(World&)> make;
+  bool partial;                     // a frame that redraws less than the whole window
+  bool growsShadowBox = false;      // the casters outgrow the shadow map's box
+};
+
+void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+
+const Change kChanges[] = {
+    {"PictureSwapped",
+     [](World& w) {
+       PaintedPatternSettings dots;
+       dots.pattern = PaintPattern::Dots;
+       w.picture->get<Image>()->setPicture(makePaintedPattern(dots));
+     },
+     true},
+    {"PanelFaded", [](World& w) { w.panel->get<Image>()->setAlpha(0.4f); }, true},
+    {"TextChanged", [](World& w) { w.title->get<Label>()->setText("Path Party"); }, true},
+    {"ButtonMovedAndPulsed",
+     [](World& w) {
+       w.button->get<RectTransform>()->anchoredPosition = {40, 260};
+       w.button->get<RectTransform>()->changed();
+       w.button->transform().setLocalScale({1.08f, 1.08f, 1});
+     },
+     true},
+    {"ElementHidden", [](World& w) { w.picture->setActive(false); }, true},
+    {"SparkPulsed", [](World& w) { w.spark->transform().setLocalScale({0.36f, 0.36f, 0.36f}); }, true},
+    {"SparkRecoloured", [](World& w) { w.spark->get<MeshRenderer>()->setColor(Color{1, 0.95f, 0.5f, 1}); }, true},
+    {"CasterMoved", [](World& w) { w.mover->transform().setPosition({0.3f, 1.5f, -1.5f}); }, true},
+    // Beyond the other casters: the shadow map's box around them grows with room to spare, so
+  // every shadow moves once.
+    {"CasterMovedOutOfTheOthersBounds", [](World& w) { w.mover->transform().setPosition({6, 0.6f, -1}); }, false, true},
+    {"BlockTurned", [](World& w) { w.blocks[4]->transform().setEulerDegrees({0, 8, 0}); }, false},
+    {"GlassMovedBehindTheBlocks", [](World& w) { w.glass->transform().setPosition({0.3f, 1.2f, 2.5f}); }, true},
+    {"CasterHidden", [](World& w) { w.blocks[5]->setActive(false); }, true},
+    {"ParticlesBurst",
+     [](World& w) {
+       GameObject& b = w.scene.create("Burst");
+       b.transform().setPosition({-1.5f, 2.5f, -1});
+       b.add<ParticleBurst>().setStartColor(Color{1, 0.9f, 0.2f, 1});
+       w.scene.mutableTime().gameSeconds += 0.25;  // the particles have flown out a little
+     },
+     true},
+    {"PanelAndCasterTogether",
+     [](World& w) {
+       w.panel->get<Image>()->setColor(Color{0.3f, 0.1f, 0.1f, 0.9f});
+       w.mover->transform().setPosition({-0.3f, 1.7f, -1.5f});
+     },
+     true},
+};
+
+struct Setup {
+  int samples;
+  bool windowKeepsPicture;
+};
+
+void PrintTo(const Setup& s, std::ostream* os) {
+  *os << (s.samples > 1 ? "multisampled" : "one sample") << (s.windowKeepsPicture ? ", in the window" : ", own picture");
+}
+
+// The real window under a private Xvfb, shared by the cases of a suite.
+class RealWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (window_ || std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
+    display_ = std::make_unique<test::VirtualDisplay>("640x640x24");
+    if (display_->name().empty()) return;
+    setenv("DISPLAY", display_->name().c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    WindowSettings ws;
+    ws.widthPixels = kWidth;
+    ws.heightPixels = kHeight;
+    std::string error;
+    window_ = SdlWindow::open(ws, &error);
+  }
+  static void TearDownTestSuite() {
+    window_.reset();
+    SDL_Quit();
+    display_.reset();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  }
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no virtual display (Xvfb)";
+  }
+  static ImageData shot() {
+    const Vec2 d = window_->drawableSize();
+    return readBackBuffer(int(d.x), int(d.y));
+  }
+  static inline std::unique_ptr<test::VirtualDisplay> display_;
+  static inline std::unique_ptr<SdlWindow> window_;
+};
+
+class PartialRedraw : public RealWindow, public ::testing::WithParamInterface<std::tuple<Change, Setup>> {};
+
+// The first differing pixel, for the message.
+std::string firstDifference(const ImageData& a, const ImageData& b) {
+  if (a.width != b.width || a.height != b.height) return "sizes differ";
+  for (size_t i = 0; i < a.rgba.size(); ++i)
+    if (a.rgba[i] != b.rgba[i]) {
+      const size_t p = i / 4;
+      return "first at x " + std::to_string(p % size_t(a.width)) + ", y " + std::to_string(p / size_t(a.width)) +
+             " from the top: " + std::to_string(a.rgba[i]) + " partly, " + std::to_string(b.rgba[i]) + " whole";
+    }
+  return "";
+}
+
+TEST_P(PartialRedraw, EqualsTheWholeFramePixelForPixel) {
+  const auto& [change, setup] = GetParam();
+  if (setup.windowKeepsPicture && !window_->presentsParts()) GTEST_SKIP() << "the window cannot show parts";
+  GlRendererSettings settings;
+  settings.antiAliasingSamples = setup.samples;
+  World w(window_->drawableSize());
+  GlRenderer partly(settings);
+  std::string error;
+  ASSERT_TRUE(partly.initialise(&error)) << error;
+  partly.setWindowKeepsPicture(setup.windowKeepsPicture);
+  partly.render(w.scene, nullptr);
+  ASSERT_TRUE(partly.drewLastCall());
+  window_->present(partly.lastChangedRects());
+  change.make(w);
+  partly.render(w.scene, nullptr);
+  ASSERT_TRUE(partly.drewLastCall()) << "the change is drawn";
+  const GlRenderer::Redrawn redrawn = partly.lastRedrawn();
+  const ImageData partial = shot();
+  window_->present(partly.lastChangedRects());
+
+  // The same frame drawn whole by the same renderer...
+  partly.invalidate();
+  partly.render(w.scene, nullptr);
+  ASSERT_TRUE(partly.drewLastCall());
+  EXPECT_TRUE(partly.lastRedrawn().whole);
+  const ImageData full = shot();
+  EXPECT_EQ(partial.rgba, full.rgba) << firstDifference(partial, full);
+  // ...and by a new one, unless the shadow map's box grew (a new renderer fits it tightly).
+  // Drawn the same way: into the window, or into a picture of its own copied there
+  // (blending into the two may round differently).
+  if (!change.growsShadowBox) {
+    GlRenderer fresh(settings);
+    ASSERT_TRUE(fresh.initialise(&error)) << error;
+    fresh.setWindowKeepsPicture(setup.windowKeepsPicture);
+    fresh.render(w.scene, nullptr);
+    ASSERT_TRUE(fresh.drewLastCall());
+    const ImageData first = shot();
+    EXPECT_EQ(partial.rgba, first.rgba) << firstDifference(partial, first);
+  }
+  if (change.partial) {
+    EXPECT_FALSE(redrawn.whole) << "only the rectangles that changed are drawn";
+  }
+  EXPECT_EQ(partly.samplesInUse() > 1, setup.samples > 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PartialRedraw,
+    ::testing::Combine(::testing::ValuesIn(kChanges),
+                       ::testing::Values(Setup{4, false}, Setup{0, false}, Setup{4, true}, Setup{0, true})),
+    [](const ::testing::TestParamInfo<std::tuple<Change, Setup>>& i) {
+      const Setup s = std::get<1>(i.param);
+      return std::get<0>(i.param).name + (s.samples > 1 ? "_Multisampled" : "_OneSample") +
+             (s.windowKeepsPicture ? "_InTheWindow" : "_OwnPicture");
+    });
+
+using InvisibleChange = RealWindow;
+
+TEST_F(InvisibleChange, DrawsNothing) {
+  World w(window_->drawableSize());
+  GlRenderer r;
+  std::string error;
+  ASSERT_TRUE(r.initialise(&error)) << error;
+  r.render(w.scene, nullptr);
+  // Moved out of every view: nothing of it was, or is, on the screen, and it casts nothing.
+  w.spark->transform().setPosition({0, 0, -40});
+  r.render(w.scene, nullptr);
+  w.spark->transform().setPosition({0, 1, -40});
+  r.render(w.scene, nullptr);
+  EXPECT_FALSE(r.drewLastCall());
+}
+
+}  // namespace
+}  // namespace tg
