@@ -65,8 +65,9 @@ void blockController::onPress() {
       falling || pickedUp)
     return;
   if (g->computersTurn() || !g->blockAllowed(&gameObject()) || !g->allowDrag) {
-    // A block of the two top floors, or a press while the computer plays: refused, audibly.
-    g->audioClickDenied();
+    // A block of the two top floors, or a press while the computer plays: refused, audibly,
+    // and a block too high says why.
+    g->pressRefused(!g->computersTurn() && !g->blockAllowed(&gameObject()));
     return;
   }
   if (!faceColoursKnown_) rememberFaceColours();

@@ -72,6 +72,7 @@ Sequence gameController::TurnCPU(uint64_t serial) {
 
   GameObject* block = rndBlock.get();
   blockController* bc = block->get<blockController>();
+  lastMover_ = player;
   bc->pickUp();
   setFloating(*block, true);
 

@@ -3,6 +3,7 @@
 #include "tower/cam_controller.h"
 #include "tower/height_controller.h"
 #include "tower/interface_controller.h"
+#include "services/show_text_for_seconds.h"
 #include "scenes/tower/tower_screens.h"
 #include "tower/tower_turn_hint.h"
 #include "platform/ui/rect_transform.h"
@@ -31,7 +32,7 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
   GameObject& floors = makeText(scene, panel, "FLOORS: 0", {0.5f, 1}, {-40, -70}, {560, 90}, 58, Style::text, true);
   floors.setName("Floors reached");
   ui.floorsReached = floors.get<Label>();
-  GameObject& player = makeText(scene, panel, "PLAYER: 1", {0.5f, 1}, {-40, -150}, {560, 80}, 50, Style::gold, true);
+  GameObject& player = makeText(scene, panel, "Your turn", {0.5f, 1}, {-40, -150}, {560, 80}, 50, Style::gold, true);
   player.setName("Player");
   ui.playerLbl = player.get<Label>();
   GameObject& computer = makeText(scene, panel, "The computer plays...", {0.5f, 1}, {-40, -215}, {560, 60}, 40, Style::soft, true);
@@ -71,6 +72,12 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
                [](camController& rig) { rig.Zoom(kZoomStepDegrees); })
         .setName("Zoom out");
   }
+
+  // Why a press was refused, over the lower part of the tower where the press was.
+  GameObject& hint = makeText(scene, panel, "", {0.5f, 0}, {0, 330}, {900, 70}, 46, Style::text, true);
+  hint.setName("Press hint");
+  hint.get<Label>()->setAlpha(0);
+  ui.pressHint = &hint.add<showTextForSeconds>();
 
   GameObject& info = makeText(scene, panel, "", {0.5f, 0}, {0, 230}, {1060, 60}, 28, Style::soft);
   info.setName("Stability");
