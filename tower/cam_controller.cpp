@@ -24,11 +24,11 @@ void camController::Zoom(int32_t qty) {
     cam->setFieldOfView(std::min(kZoomMaxFov, std::max(kZoomMinFov, cam->fieldOfViewDegrees + float(qty))));
 }
 
-void camController::recomputeTarget() {
+bool camController::towerSpan(float& bottom, float& top) const {
   const gameController* g = gc_.get();
-  if (!g) return;
-  float top = -std::numeric_limits<float>::infinity();
-  float bottom = std::numeric_limits<float>::infinity();
+  if (!g) return false;
+  top = -std::numeric_limits<float>::infinity();
+  bottom = std::numeric_limits<float>::infinity();
   for (const ObjectRef& ref : g->allBlocks) {
     const GameObject* b = ref.get();
     if (!b || b->isBeingDestroyed()) continue;
@@ -39,7 +39,18 @@ void camController::recomputeTarget() {
     top = std::max(top, y);
     bottom = std::min(bottom, y);
   }
-  if (bottom > top) return;  // no block: keep the last target
+  return bottom <= top;
+}
+
+void camController::lookAtHeight(float worldY) {
+  float bottom = 0, top = 0;
+  if (!towerSpan(bottom, top)) return;
+  percentHeight = top > bottom ? std::clamp(1 - (worldY - bottom) / (top - bottom), 0.0f, 1.0f) : 1.0f;
+}
+
+void camController::recomputeTarget() {
+  float bottom = 0, top = 0;
+  if (!towerSpan(bottom, top)) return;  // no block: keep the last target
   top += heightOffset;
   bottom += heightOffset;
   const float t = bottom + (top - bottom) * (1 - percentHeight);

@@ -39,6 +39,9 @@ class camController : public BehaviourOf<camController> {
   void SetOrbitSpeed(float percent);
   // Steps the field of view by `qty` degrees within [50, 75].
   void Zoom(int32_t qty);
+  // Sets percentHeight so that the camera comes level with `worldY` (plus heightOffset, as
+  // for a block height), within the tower's span: the computer's choice is kept in view.
+  void lookAtHeight(float worldY);
 
   float currentOrbit() const { return currentOrbit_; }
   void setCurrentOrbit(float v) { currentOrbit_ = v; }
@@ -46,6 +49,8 @@ class camController : public BehaviourOf<camController> {
 
  private:
   void recomputeTarget();
+  // The least and greatest height of the tower's standing blocks; false without blocks.
+  bool towerSpan(float& bottom, float& top) const;
 
   Ref<gameController> gc_;
   float prevHeightPercent_ = 0;

@@ -182,6 +182,9 @@ class gameController : public BehaviourOf<gameController> {
   bool cpuMayChoose(const GameObject* block) const;
   // Whether a computer turn is running.
   bool cpuTurnRunning() const;
+  // The block the running computer turn has chosen (from before its wait until it lets go);
+  // empty when none runs.
+  ObjectRef cpuChoice() const;
 
   // The match, counted up by every rebuild and every new match; a sequence that outlives
   // its match compares it and stops.
@@ -201,6 +204,10 @@ class gameController : public BehaviourOf<gameController> {
   void PlayAudio(const AudioClipPtr& clip);
   Sequence spawnAtTop();
   Sequence TurnCPU(uint64_t serial);
+  // Up to kCpuAttempts random draws for a block the computer may take; empty if none fits.
+  ObjectRef cpuDraw() const;
+  // Brings the camera level with the block the computer goes for.
+  void keepInView(GameObject* block);
   void placeRestingCamera();
   GameObject* placeBlock(const BlockSpot& spot);
 
@@ -208,6 +215,7 @@ class gameController : public BehaviourOf<gameController> {
   uint64_t matchSerial_ = 0;
   SequenceId cpuTurn_ = 0;
   int32_t lastMover_ = 0;
+  ObjectRef cpuChoice_;
 };
 
 }  // namespace tg
