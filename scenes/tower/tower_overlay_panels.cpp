@@ -76,11 +76,12 @@ void buildTutorialPanel(Scene& scene, GameObject& root, interfaceController& ui)
       "The tower must not fall!",
       "Slide on the sky to turn around,",
       "use the slider to look up and down.",
+      "No mouse? Arrows, Space, A D W S.",
   };
-  float y = 380;
+  float y = 400;
   for (const char* line : lines) {
     makeText(scene, card, line, {0.5f, 0.5f}, {0, y}, {900, 80}, 48, Style::soft);
-    y -= 90;
+    y -= 88;
   }
   button(card, "Got it", kCentre, {0, -480}, {560, 140}, Style::go, [](interfaceController& c) { c.ShowPanelTutorial(); })
       .setName("Got it");
@@ -101,7 +102,7 @@ void buildFinishPanel(Scene& scene, GameObject& root, interfaceController& ui) {
   floors.setName("Finish floors");
   ui.finishFloors = floors.get<Label>();
 
-  GameObject& coin = makeBox(scene, card, "Coin", kCentre, {-90, 0}, {90, 90}, Color{1, 1, 1, 1}, coinIcon());
+  GameObject& coin = makeBox(scene, card, "Coin", kCentre, {-100, 0}, {90, 90}, Color{1, 1, 1, 1}, coinIcon());
   GameObject& coins = makeText(scene, card, "0", kCentre, {60, 0}, {220, 100}, 66, Style::gold, true);
   coins.get<Label>()->setAlignment(TextAlign::Left);
   coins.setName("Finish coins");

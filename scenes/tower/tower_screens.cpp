@@ -51,6 +51,7 @@ TowerScreens buildTowerScreens(Scene& scene, const TowerScreensSettings& setting
   tower_screens::buildOptionsPanel(scene, root, ui);
   buildCoinBalance(scene, root, ui);
   tower_screens::buildTutorialPanel(scene, root, ui);
+  tower_screens::layOutForWideWindows(scene, root);
   out.root = &root;
   out.ui = &ui;
   return out;
