@@ -86,7 +86,7 @@ class interfaceController : public BehaviourOf<interfaceController> {
   // --- engine handlers ---
   void onCreated() override;
   void onFirstFrame() override;
-  void onFrame() override;      // Esc goes back one screen
+  void onFrame() override;      // Esc goes back one screen, Enter on (GoOn)
   void onLateFrame() override;  // per-frame labels
   void requiredLinks(RequiredLinks& links) const override {
     links.foundAtStart("gc", gc)
@@ -152,6 +152,10 @@ class interfaceController : public BehaviourOf<interfaceController> {
   // it, a fallen tower shows its finish screen at once, the finish screen goes to setup and
   // setup leaves for the launcher.
   void GoBack();
+  // Enter, for a player without a mouse: the tutorial closes, the options resume, setup
+  // starts the match (an owned design), the finish screen plays again. In a match Enter
+  // belongs to the keyboard hand.
+  void GoOn();
   // The setup screen's way out to the launcher.
   void LeaveToLauncher();
   // The options screen's way out of a match: ends it without paying and opens setup.

@@ -117,6 +117,20 @@ void interfaceController::LeaveMatch() {
 
 void interfaceController::onFrame() {
   if (input().keyPressed(Key::Escape)) GoBack();
+  if (input().keyPressed(Key::Enter)) GoOn();
+}
+
+void interfaceController::GoOn() {
+  // Without a mouse: Enter takes the screen's main way on.
+  if (GameObject* t = panelTutorial.get(); t && t->activeSelf()) {
+    ShowPanelTutorial();
+  } else if (isShown(panelOptions)) {
+    ShowGamePanel();
+  } else if (isShown(panelConfig)) {
+    if (Button* b = startGameButton.get(); b && b->interactable()) StartGame(false);
+  } else if (isShown(panelFinish)) {
+    StartGame(true);
+  }
 }
 
 }  // namespace tg
