@@ -69,6 +69,8 @@ void camController::frameTower(float approach) {
   tr.setPosition({axis.x + at.x, pos.y, axis.z + at.y});
 }
 
+float camController::levelHeight() const { return transform().position().y - heightOffset * framing(); }
+
 void camController::recomputeTarget() {
   float bottom = 0, top = 0;
   if (!towerSpan(bottom, top)) return;  // no block: keep the last target

@@ -47,6 +47,8 @@ class camController : public BehaviourOf<camController> {
   // Sets percentHeight so that the camera comes level with `worldY` (plus heightOffset, as
   // for a block height), within the tower's span: the computer's choice is kept in view.
   void lookAtHeight(float worldY);
+  // The block height the camera is level with now (its height less the offset it keeps).
+  float levelHeight() const;
 
   float currentOrbit() const { return currentOrbit_; }
   void setCurrentOrbit(float v) { currentOrbit_ = v; }

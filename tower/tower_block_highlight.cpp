@@ -39,7 +39,7 @@ void towerBlockHighlight::onLateFrame() {
   if (MeshRenderer* r = m->get<MeshRenderer>()) {
     const float pulse = 0.5f + 0.5f * float(std::sin(scene().time().realSeconds * pulsePerSecond * 2 * 3.14159265));
     const Color c = r->material().color();
-    r->material().setColor(c.withAlpha(0.3f + 0.25f * pulse));
+    r->material().setColor(c.withAlpha(0.55f + 0.3f * pulse));
   }
 }
 

@@ -14,7 +14,7 @@ class towerKeyboardHand;
 class towerBlockHighlight : public BehaviourOf<towerBlockHighlight> {
  public:
   ObjectRef marker;            // a box renderer with its own material, on an object of its own
-  float growUnits = 0.06f;     // how much larger than the block, world units on every side
+  float growUnits = 0.08f;     // how much larger than the block, world units on every side
   float pulsePerSecond = 1.5f; // real time
 
   void onLateFrame() override;

@@ -71,7 +71,7 @@ void towerKeyboardHand::moveCursor(int dx, int dy) {
     // The first key (or a cursor whose block went): the block nearest the middle of the
     // screen, on the floor the camera looks at.
     const float middle = scene().screenSize().x / 2;
-    const float level = rig() ? cam->transform().position().y - rig()->heightOffset : 0;
+    const float level = rig() ? rig()->levelHeight() : 0;
     auto nearest = std::min_element(spots.begin(), spots.end(), [&](const Spot& a, const Spot& b) {
       const auto cost = [&](const Spot& s) {
         return std::abs(s.screenX - middle) + 200 * std::abs(s.block->transform().position().y - level);

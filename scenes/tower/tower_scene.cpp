@@ -55,11 +55,11 @@ void buildSkyAndSun(Scene& scene) {
   sun.add<DirectionalLight>();
 }
 
-// The cursor of the keys and the computer's choice: a pale gold shell over the block.
+// The cursor of the keys and the computer's choice: a gold shell over the block.
 void buildBlockHighlight(Scene& scene) {
   GameObject& holder = scene.create("Block highlight");
   GameObject& shell = scene.create("Block highlight shell", &holder);
-  MaterialPtr glow = makeMaterial(Color{1, 0.9f, 0.35f, 0.45f}, /*transparent=*/true);
+  MaterialPtr glow = makeMaterial(Color{1, 0.78f, 0.1f, 0.7f}, /*transparent=*/true);
   glow->setEdgeBevelUnits(0);
   shell.add<MeshRenderer>(Mesh::Box, glow).castShadows = false;
   shell.setActive(false);

@@ -85,7 +85,9 @@ TEST(Launcher, ShowsAStillOfEachGameDrawnByTheProgram) {
     EXPECT_FLOAT_EQ(p->color().a, 1.0f) << "not faded in over frames a loaded machine makes long";
   }
   for (GameObject* o : run.scene->objects())
-    if (const Label* l = o->get<Label>()) EXPECT_GT(l->text().size(), 1u) << "a stand-in letter: " << l->text();
+    if (const Label* l = o->get<Label>()) {
+      EXPECT_GT(l->text().size(), 1u) << "a stand-in letter: " << l->text();
+    }
   GamePictures::reset();
   GamePictures::setProgram("");
 }

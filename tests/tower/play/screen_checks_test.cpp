@@ -80,7 +80,9 @@ TEST_P(ScreenSizes, EveryTextReadsAndTheCardsLeaveTheTowerInView) {
   open(s.width, s.height, /*tutorialDone=*/false);
   frames(2);
   expectReadableText("setup", ratio);
-  if (wide) EXPECT_FALSE(overlap(rectOf("Setup card"), towerOnScreen())) << "the setup card beside the tower";
+  if (wide) {
+    EXPECT_FALSE(overlap(rectOf("Setup card"), towerOnScreen())) << "the setup card beside the tower";
+  }
   tap("Start");
   ASSERT_TRUE(shown("panelTutorial"));
   expectReadableText("tutorial", ratio);
@@ -92,10 +94,14 @@ TEST_P(ScreenSizes, EveryTextReadsAndTheCardsLeaveTheTowerInView) {
   const float height = float(s.height);
   EXPECT_GE(tower.min.y, 0) << "the tower's foot in view";
   EXPECT_LE(tower.max.y, height) << "its top in view";
-  if (wide) EXPECT_GE((tower.max.y - tower.min.y) / height, 0.7f) << "the tower fills the height";
+  if (wide) {
+    EXPECT_GE((tower.max.y - tower.min.y) / height, 0.7f) << "the tower fills the height";
+  }
   tap("Options");
   expectReadableText("options", ratio);
-  if (wide) EXPECT_FALSE(overlap(rectOf("panelOptions card"), tower)) << "paused, the tower stays in view";
+  if (wide) {
+    EXPECT_FALSE(overlap(rectOf("panelOptions card"), tower)) << "paused, the tower stays in view";
+  }
   tap("Resume");
   gc()->blocksDiscard = 2;
   gc()->GameOver();
