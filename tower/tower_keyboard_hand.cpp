@@ -160,11 +160,14 @@ void towerKeyboardHand::turnCamera() {
 void towerKeyboardHand::onFrame() {
   gameController* g = controller();
   const Input& in = input();
-  // Not while paused (options, tutorial) or off the game screen.
-  if (!g || g->gameStatus != GameStatus::Playing || time().timeScale <= 0) {
+  // Off the game screen the match has let go of every block.
+  if (!g || g->gameStatus != GameStatus::Playing) {
     held_ = ObjectRef();
     return;
   }
+  // Paused (options, tutorial): what the keys hold waits for the game to go on, and is let go
+  // then if the key came up meanwhile.
+  if (time().timeScale <= 0) return;
   if (in.touchCount() > 0) shown_ = false;  // the pointer plays: the cursor steps aside
   turnCamera();
   const bool grabbing = in.keyHeld(Key::Space) || in.keyHeld(Key::Enter);

@@ -151,6 +151,27 @@ TEST_F(KeyboardHand, EnterWorksAsSpaceAndARedReleaseLeavesTheTurn) {
   EXPECT_EQ(coins(), 0);
 }
 
+TEST_F(KeyboardHand, APauseWhileHoldingKeepsTheBlockAndAKeyLetGoMeanwhileReleasesItAfter) {
+  open();
+  startMatch();
+  GameObject* block = pullableBlock(4);
+  ASSERT_TRUE(block);
+  ASSERT_TRUE(cursorTo(*block));
+  auto* bc = block->get<blockController>();
+  keyDown(Key::Space);
+  seconds(0.7);
+  ASSERT_TRUE(bc->pickedUp);
+  pressKey(Key::Escape);
+  ASSERT_TRUE(shown("panelOptions"));
+  EXPECT_TRUE(bc->pickedUp) << "paused, the block stays in hand";
+  keyUp(Key::Space);
+  pressKey(Key::Escape);
+  frames(2);
+  EXPECT_FALSE(bc->pickedUp) << "let go once play resumes";
+  EXPECT_FALSE(hand().held());
+  EXPECT_EQ(gc()->controlStatus, ControlStatus::Waiting);
+}
+
 TEST_F(KeyboardHand, DuringTheComputersTurnTheKeysAreRefusedAloud) {
   open();
   tap("Start");  // against the computer

@@ -6,6 +6,8 @@
 // greyscale of the written PNG.
 #include <unistd.h>
 
+#include <optional>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,6 +18,7 @@
 #include "platform/window/screenshot.h"
 #include "platform/window/sdl_window.h"
 #include "tests/support/virtual_display.h"
+#include "tests/tower/play/window_allocations.h"
 #include "tests/tower/play/tower_play_fixture.h"
 #include "tower/tower_held_cue.h"
 
@@ -120,6 +123,7 @@ class HeldBlockInGrey : public TowerPlay, public ::testing::WithParamInterface<S
  protected:
   void SetUp() override {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+    allocations_.emplace();
     display_ = std::make_unique<test::VirtualDisplay>("1400x1400x24");
     if (display_->name().empty()) GTEST_SKIP() << "the virtual display did not start";
     const char* old = std::getenv("DISPLAY");
@@ -148,6 +152,7 @@ class HeldBlockInGrey : public TowerPlay, public ::testing::WithParamInterface<S
     else
       setenv("DISPLAY", oldDisplay_.c_str(), 1);
     display_.reset();
+    allocations_.reset();
     std::filesystem::remove_all(dir_);
   }
   // Draws a frame, writes it as a PNG and reads the file back.
@@ -182,6 +187,7 @@ class HeldBlockInGrey : public TowerPlay, public ::testing::WithParamInterface<S
     return scene().findByName("Held mark")->get<RectTransform>()->screenRect(scene().screenSize());
   }
 
+  std::optional<test::WindowAllocations> allocations_;
   std::unique_ptr<test::VirtualDisplay> display_;
   std::string oldDisplay_;
   std::unique_ptr<SdlWindow> window_;

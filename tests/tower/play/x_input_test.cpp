@@ -6,6 +6,8 @@
 // xdotool is not installed.
 #include <unistd.h>
 
+#include <optional>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "platform/window/sdl_input_source.h"
 #include "platform/window/sdl_window.h"
 #include "tests/support/virtual_display.h"
+#include "tests/tower/play/window_allocations.h"
 #include "tests/tower/play/tower_play_fixture.h"
 #include "tower/rules/match_end.h"
 #include "tower/tower_keyboard_hand.h"
@@ -35,6 +38,7 @@ class XInput : public TowerPlay {
   void SetUp() override {
     if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     if (!onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    allocations_.emplace();
     display_ = std::make_unique<test::VirtualDisplay>();
     if (display_->name().empty()) GTEST_SKIP() << "the virtual display did not start";
     const char* old = std::getenv("DISPLAY");
@@ -67,6 +71,7 @@ class XInput : public TowerPlay {
     else
       setenv("DISPLAY", oldDisplay_.c_str(), 1);
     display_.reset();
+    allocations_.reset();
   }
   void openScene() {
     open(kWidth, kHeight, /*tutorialDone=*/true, events_.get());
@@ -116,6 +121,7 @@ class XInput : public TowerPlay {
   }
   towerKeyboardHand& hand() { return *gc()->gameObject().get<towerKeyboardHand>(); }
 
+  std::optional<test::WindowAllocations> allocations_;
   std::unique_ptr<test::VirtualDisplay> display_;
   std::string oldDisplay_;
   std::unique_ptr<SdlWindow> window_;
