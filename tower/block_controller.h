@@ -83,6 +83,22 @@ class blockController : public BehaviourOf<blockController> {
   void onDrag() override;
   void onRelease() override;
 
+  // The steps of a player's hand, the pointer's and the keys' alike:
+  // A press on the block: refused by the rules (the denied sound, and a block too high says
+  // why), or the block is selected and the hold begins. Whether it was accepted.
+  bool handPress(bool byKeys);
+  // The accepted press has been held long enough to pick the block up.
+  bool holdDone() const;
+  // The pick-up after the hold: the block is the player's, held still at its height.
+  void takeInHand();
+  // The held block to (x, z) of `position`, at its pick-up height: red while it touches
+  // anything, green once free.
+  void carryTo(Vec3 position);
+  // The hand lets go: carried free during a running match, the block finishes the turn.
+  void letGo();
+  // A press accepted and not picked up yet.
+  bool pressPending() const { return pressAccepted_ && !heldByPlayer_; }
+
  private:
   Vec3 screenPoint_{0, 0, 0};  // screen position at pick-up: pixels, depth in world units
   Vec3 offset_{0, 0, 0};       // block position minus the world point under the pointer
@@ -94,6 +110,7 @@ class blockController : public BehaviourOf<blockController> {
   bool faceColoursKnown_ = false;
   bool pressAccepted_ = false;  // this block holds the player's current press
   bool heldByPlayer_ = false;   // picked up by a player (not by the computer)
+  bool pressByKeys_ = false;    // the press came from the keys, not the pointer
   void rememberFaceColours();
   void restoreFaceColours();
   void holdStill();             // zero the body's speed, so a held block never falls

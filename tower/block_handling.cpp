@@ -1,6 +1,8 @@
 // A player's move on one block: press, hold until picked up, drag sideways at a constant
 // height (red while touching anything, green once free), release. Released free, the block
 // finishes the turn and fades out; released touching something, it stays where it was let go.
+// The pointer's handlers and the keyboard hand (tower_keyboard_hand) take the same steps:
+// handPress, holdDone, takeInHand, carryTo, letGo.
 #include "tower/block_controller.h"
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
@@ -61,18 +63,33 @@ void blockController::onPress() {
   if (!g) return;
   const Input& in = input();
   if (const Touch* t = in.primaryTouch(); t && uiPointHits(scene(), t->position)) return;
-  if (g->controlStatus != ControlStatus::Waiting || g->gameStatus != GameStatus::Playing || in.touchCount() > 1 ||
-      falling || pickedUp)
-    return;
+  if (in.touchCount() > 1) return;
+  handPress(/*byKeys=*/false);
+}
+
+bool blockController::handPress(bool byKeys) {
+  gameController* g = gc();
+  if (!g) return false;
+  if (g->controlStatus != ControlStatus::Waiting || g->gameStatus != GameStatus::Playing || falling || pickedUp ||
+      pressAccepted_)
+    return false;
   if (g->computersTurn() || !g->blockAllowed(&gameObject()) || !g->allowDrag) {
-    // A block of the two top floors, or a press while the computer plays: refused, audibly.
-    g->audioClickDenied();
-    return;
+    // A block of the two top floors, or a press while the computer plays: refused, audibly,
+    // and a block too high says why.
+    g->pressRefused(!g->computersTurn() && !g->blockAllowed(&gameObject()));
+    return false;
   }
   if (!faceColoursKnown_) rememberFaceColours();
   touchStart_ = float(time().gameSeconds);
   pressAccepted_ = true;
+  pressByKeys_ = byKeys;
   g->selectBlock(gameObject());
+  return true;
+}
+
+bool blockController::holdDone() const {
+  const gameController* g = gc();
+  return g && touchStart_ > 0 && time().gameSeconds - double(touchStart_) > double(timeToPickUp) * double(g->gameSpeed);
 }
 
 void blockController::dropHeld() {
@@ -94,20 +111,27 @@ void blockController::onFrame() {
     if (heldByPlayer_ || pressAccepted_) dropHeld();
     return;
   }
-  if (touchStart_ <= 0 || g->controlStatus != ControlStatus::Waiting || g->selectedBlock.get() != &gameObject() ||
-      pickedUp)
+  // A press of the keys is picked up by the keyboard hand.
+  if (touchStart_ <= 0 || pressByKeys_ || g->controlStatus != ControlStatus::Waiting ||
+      g->selectedBlock.get() != &gameObject() || pickedUp)
     return;
   if (!(input().touchCount() == 1 || g->UsingPC)) return;
-  if (time().gameSeconds - double(touchStart_) <= double(timeToPickUp) * double(g->gameSpeed)) return;
+  if (!holdDone()) return;
   Camera* cam = Camera::main(scene());
   Vec2 p;
   if (!cam || !pointerPosition(p)) return;
-  heldByPlayer_ = true;
   const Vec2 screen = scene().screenSize();
   const Vec3 pos = transform().position();
   screenPoint_ = cam->worldToScreen(pos, screen);
   offset_ = pos - cam->screenToWorld({p.x, p.y, screenPoint_.z}, screen);
-  pickedY_ = pos.y;
+  takeInHand();
+}
+
+void blockController::takeInHand() {
+  gameController* g = gc();
+  if (!g || pickedUp || falling) return;
+  heldByPlayer_ = true;
+  pickedY_ = transform().position().y;
   pickUp();
   holdStill();
   g->startMovingBlock();
@@ -116,13 +140,16 @@ void blockController::onFrame() {
 
 void blockController::onDrag() {
   gameController* g = gc();
-  if (!g || falling || !g->blockAllowed(&gameObject()) || !pickedUp || !heldByPlayer_ ||
-      g->selectedBlock.get() != &gameObject())
-    return;
+  if (!g || !heldByPlayer_ || pressByKeys_ || g->selectedBlock.get() != &gameObject()) return;
   Camera* cam = Camera::main(scene());
   Vec2 pointer;
   if (!cam || !pointerPosition(pointer)) return;
-  const Vec3 p = cam->screenToWorld({pointer.x, pointer.y, screenPoint_.z}, scene().screenSize()) + offset_;
+  carryTo(cam->screenToWorld({pointer.x, pointer.y, screenPoint_.z}, scene().screenSize()) + offset_);
+}
+
+void blockController::carryTo(Vec3 p) {
+  gameController* g = gc();
+  if (!g || falling || !g->blockAllowed(&gameObject()) || !pickedUp || !heldByPlayer_) return;
   transform().setPosition({p.x, pickedY_, p.z});
   // Placing the block keeps its body's speed; gravity would add to it frame after frame.
   holdStill();
@@ -130,12 +157,18 @@ void blockController::onDrag() {
 }
 
 void blockController::onRelease() {
+  if (pressByKeys_) return;  // the keys hold it
+  letGo();
+}
+
+void blockController::letGo() {
   if (!pressAccepted_ && !heldByPlayer_) return;  // a press this block refused
   gameController* g = gc();
   const bool wasHeld = heldByPlayer_;
   restoreFaceColours();
   touchStart_ = -1;
   pressAccepted_ = false;
+  pressByKeys_ = false;
   heldByPlayer_ = false;
   release();
   // Only a block carried out during a running match is freed.

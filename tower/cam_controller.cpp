@@ -1,6 +1,7 @@
 #include "tower/cam_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "tower/block_controller.h"
@@ -24,11 +25,11 @@ void camController::Zoom(int32_t qty) {
     cam->setFieldOfView(std::min(kZoomMaxFov, std::max(kZoomMinFov, cam->fieldOfViewDegrees + float(qty))));
 }
 
-void camController::recomputeTarget() {
+bool camController::towerSpan(float& bottom, float& top) const {
   const gameController* g = gc_.get();
-  if (!g) return;
-  float top = -std::numeric_limits<float>::infinity();
-  float bottom = std::numeric_limits<float>::infinity();
+  if (!g) return false;
+  top = -std::numeric_limits<float>::infinity();
+  bottom = std::numeric_limits<float>::infinity();
   for (const ObjectRef& ref : g->allBlocks) {
     const GameObject* b = ref.get();
     if (!b || b->isBeingDestroyed()) continue;
@@ -39,16 +40,52 @@ void camController::recomputeTarget() {
     top = std::max(top, y);
     bottom = std::min(bottom, y);
   }
-  if (bottom > top) return;  // no block: keep the last target
-  top += heightOffset;
-  bottom += heightOffset;
+  return bottom <= top;
+}
+
+void camController::lookAtHeight(float worldY) {
+  float bottom = 0, top = 0;
+  if (!towerSpan(bottom, top)) return;
+  percentHeight = top > bottom ? std::clamp(1 - (worldY - bottom) / (top - bottom), 0.0f, 1.0f) : 1.0f;
+}
+
+float camController::framing() const {
+  const Vec2 screen = scene().screenSize();
+  return screen.x > screen.y ? landscapeFraming : 1.0f;
+}
+
+void camController::frameTower(float approach) {
+  const GameObject* pivot = rotationPivot.get();
+  if (!pivot) return;
+  const Vec3 axis = pivot->transform().position();
+  const Vec3 rest = gameController::restingCameraPosition();
+  const float want = glm::length(Vec2{rest.x - axis.x, rest.z - axis.z}) * framing();
+  Transform& tr = transform();
+  const Vec3 pos = tr.position();
+  const Vec2 away{pos.x - axis.x, pos.z - axis.z};
+  const float now = glm::length(away);
+  if (now < 1e-3f || std::abs(now - want) < 1e-3f) return;
+  const Vec2 at = away * ((now + (want - now) * approach) / now);
+  tr.setPosition({axis.x + at.x, pos.y, axis.z + at.y});
+}
+
+float camController::levelHeight() const { return transform().position().y - heightOffset * framing(); }
+
+void camController::recomputeTarget() {
+  float bottom = 0, top = 0;
+  if (!towerSpan(bottom, top)) return;  // no block: keep the last target
+  // Closer to the tower (a wide window), the camera keeps the same view down onto it.
+  const float offset = heightOffset * framing();
+  top += offset;
+  bottom += offset;
   const float t = bottom + (top - bottom) * (1 - percentHeight);
   targetHeight_ = std::min(top, std::max(bottom, t));
 }
 
 void camController::onFrame() {
-  if (percentHeight != prevHeightPercent_) {
+  if (percentHeight != prevHeightPercent_ || framing() != prevFraming_) {
     prevHeightPercent_ = percentHeight;
+    prevFraming_ = framing();
     recomputeTarget();
   }
   const float dt = float(time().frameSeconds);
@@ -67,6 +104,7 @@ void camController::onFrame() {
     const float s = std::clamp(dt * smoothSpeed, 0.0f, 1.0f);
     const Vec3 pos = tr.position();
     tr.setPosition(pos + (Vec3{pos.x, targetHeight_, pos.z} - pos) * s);
+    frameTower(s);
   }
 }
 

@@ -119,6 +119,7 @@ void gameController::InitNewGame() {
   player = 1;
   config.players = TowerSeats::playersInMatch(config.players, config.playAlone);
   blocksDiscard = 0;
+  lastMover_ = 0;
   qtyInRow = 0;
   // The floors the tower was built with.
   floorsReached = TowerLayout::floorsToBuild(config.initFloors);

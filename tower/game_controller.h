@@ -151,6 +151,11 @@ class gameController : public BehaviourOf<gameController> {
   void startMovingBlock();
   // The carried block was let go: gestures may start again.
   void stopMovingBlock();
+  // A press the rules refused: the denied sound and, for a block of the two top floors
+  // (`tooHigh`), the reason on the game screen, since a first start is silent.
+  void pressRefused(bool tooHigh);
+  // The seat whose hand (or the computer's) took a block last in this match; 0 before any.
+  int32_t seatThatMovedLast() const { return lastMover_; }
 
   // --- songs and sounds (game_sounds.cpp) ---
   void CheckSong();
@@ -166,6 +171,9 @@ class gameController : public BehaviourOf<gameController> {
   float currentInstabilityAvg() const;
   bool isBalancing() const;
   void CheckStability();
+  // The greatest speed (units or radians a second) among the blocks still in the tower: the
+  // finish screen waits for a fallen tower to come to rest.
+  float fastestBlockSpeed() const;
 
   // --- the computer opponent (turn_cpu.cpp) ---
   // Whether the computer may choose `block`: it may be pulled, is not fading or held, and
@@ -174,6 +182,9 @@ class gameController : public BehaviourOf<gameController> {
   bool cpuMayChoose(const GameObject* block) const;
   // Whether a computer turn is running.
   bool cpuTurnRunning() const;
+  // The block the running computer turn has chosen (from before its wait until it lets go);
+  // empty when none runs.
+  ObjectRef cpuChoice() const;
 
   // The match, counted up by every rebuild and every new match; a sequence that outlives
   // its match compares it and stops.
@@ -193,12 +204,18 @@ class gameController : public BehaviourOf<gameController> {
   void PlayAudio(const AudioClipPtr& clip);
   Sequence spawnAtTop();
   Sequence TurnCPU(uint64_t serial);
+  // Up to kCpuAttempts random draws for a block the computer may take; empty if none fits.
+  ObjectRef cpuDraw() const;
+  // Brings the camera level with the block the computer goes for.
+  void keepInView(GameObject* block);
   void placeRestingCamera();
   GameObject* placeBlock(const BlockSpot& spot);
 
   Ref<AudioSource> effects_;
   uint64_t matchSerial_ = 0;
   SequenceId cpuTurn_ = 0;
+  int32_t lastMover_ = 0;
+  ObjectRef cpuChoice_;
 };
 
 }  // namespace tg

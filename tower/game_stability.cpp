@@ -1,5 +1,7 @@
-// How much the tower moves: the summed and the mean speed of its resting blocks, and
-// whether any block has drifted from where it first stood.
+// How much the tower moves: the summed and the mean speed of its resting blocks, whether any
+// block has drifted from where it first stood, and the fastest block of a falling tower.
+#include <algorithm>
+
 #include "tower/block_controller.h"
 #include "platform/core/game_object.h"
 #include "tower/game_controller.h"
@@ -45,6 +47,20 @@ bool gameController::isBalancing() const {
     if (const GameObject* o = ref.get())
       if (const blockController* bc = o->get<blockController>(); bc && bc->isBalancing()) return true;
   return false;
+}
+
+float gameController::fastestBlockSpeed() const {
+  float fastest = 0;
+  for (const ObjectRef& ref : allBlocks) {
+    const GameObject* o = ref.get();
+    if (!o || o->isBeingDestroyed()) continue;
+    const blockController* bc = o->get<blockController>();
+    const RigidBody* body = o->get<RigidBody>();
+    // A freed block fades out through the ground; it never comes to rest.
+    if (!bc || !body || bc->falling) continue;
+    fastest = std::max({fastest, glm::length(body->velocity()), glm::length(body->angularVelocityRadians())});
+  }
+  return fastest;
 }
 
 void gameController::CheckStability() {

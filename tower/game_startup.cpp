@@ -41,7 +41,8 @@ void gameController::onFrame() {
     Controls();
     CheckGameFinished();
     CheckStability();
-  } else {
+  } else if (const interfaceController* ui = UI.get(); !ui || !ui->watchingCollapse()) {
+    // While a fallen tower comes to rest the camera stays where the match left it.
     placeRestingCamera();
   }
 }

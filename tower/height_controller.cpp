@@ -1,6 +1,7 @@
 #include "tower/height_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "tower/cam_controller.h"
 #include "platform/core/camera.h"
@@ -34,34 +35,39 @@ void heightController::onFirstFrame() {
 }
 
 void heightController::onFrame() {
-  if (!mouseDown_) return;
   const RectTransform* own = gameObject().get<RectTransform>();
-  Vec2 pointer;
-  if (!own || !pointerPosition(input(), pointer)) return;
+  if (!own) return;
+  Camera* cam = Camera::main(scene());
+  camController* rig = cam ? cam->gameObject().get<camController>() : nullptr;
   // Everything in the interface's reference units: the slider's height and the pointer's
   // offset from the slider's pivot are both divided by the layout's scale.
   const Vec2 screen = scene().screenSize();
   const float k = RectTransform::scaleFactor(screen);
-  if (k <= 0) return;
   const ScreenRect r = own->screenRect(screen);
-  const float H = r.size().y / k;
+  // The slider's height in its own units (a transform scale on it or a parent included).
+  const float scale = own->layoutRect(screen).size().y > 0 ? r.size().y / own->layoutRect(screen).size().y : 1;
+  const float H = k > 0 ? r.size().y / k / scale : 0;
   if (H <= 0) return;
-  const Vec2 pivot = own->screenPivot(screen);
-  const float h = (pointer.y - pivot.y) / k;
-  const float yMin = -own->pivot.y * H;
-  const float yMax = yMin + H;
-  power_ = std::clamp(1 - (h - yMin) / H, 0.0f, 1.0f);
-  if (h > yMin && h < yMax)
-    if (GameObject* cue = cueTransform.get())
-      if (RectTransform* rt = cue->get<RectTransform>()) {
-        const float y = H * (0.5f - power_);
-        if (rt->anchoredPosition.y != y) {
-          rt->anchoredPosition.y = y;
-          rt->changed();
-        }
+  Vec2 pointer;
+  if (mouseDown_ && pointerPosition(input(), pointer)) {
+    const Vec2 pivot = own->screenPivot(screen);
+    const float h = (pointer.y - pivot.y) / k / scale;
+    const float yMin = -own->pivot.y * H;
+    power_ = std::clamp(1 - (h - yMin) / H, 0.0f, 1.0f);
+    if (rig) rig->percentHeight = power_;
+  }
+  // The knob shows the camera's height whoever set it (the slider, a slide on the screen,
+  // the keys, the computer's turn), from one end of the track to the other.
+  const float shown = mouseDown_ ? power_ : (rig ? std::clamp(rig->percentHeight, 0.0f, 1.0f) : power_);
+  if (GameObject* cue = cueTransform.get())
+    if (RectTransform* rt = cue->get<RectTransform>()) {
+      const float travel = std::max(H - rt->sizeDelta.y, 0.0f);
+      const float y = travel * (0.5f - shown);
+      if (std::abs(rt->anchoredPosition.y - y) > 0.01f) {
+        rt->anchoredPosition.y = y;
+        rt->changed();
       }
-  if (Camera* cam = Camera::main(scene()))
-    if (camController* rig = cam->gameObject().get<camController>()) rig->percentHeight = power_;
+    }
 }
 
 }  // namespace tg

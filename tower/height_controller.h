@@ -1,9 +1,12 @@
 #pragma once
 // The vertical height slider of the game screen. While it is held, the finger's height
-// within the slider gives `power` from 0 (top) to 1 (bottom); the cue follows the finger and
-// the camera rig's percentHeight is set to `power` every frame. Lengths are measured in the
-// interface's reference units, so the ends reach the tower's top and bottom at every window
-// size. The slider lets go when it is deactivated.
+// within the slider gives `power` from 0 (top) to 1 (bottom) and the camera rig's
+// percentHeight is set to `power` every frame. The cue (knob) shows the rig's percentHeight
+// at every frame, whoever set it (the slider, a vertical slide on the screen, the keys, the
+// computer's turn), and travels the whole track: at 0 its top meets the track's top, at 1
+// its bottom the track's bottom. Lengths are measured in the interface's reference units,
+// so the ends reach the tower's top and bottom at every window size. The slider lets go
+// when it is deactivated.
 #include <cstdint>
 
 #include "platform/core/behaviour.h"

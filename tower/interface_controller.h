@@ -52,7 +52,8 @@ class interfaceController : public BehaviourOf<interfaceController> {
   Ref<Label> configPlayers;      // setup screen: number of players
   Ref<Label> floorsLbl;          // setup screen: number of floors
   Ref<Label> coinsLbl;           // coin balance
-  Ref<Label> playerLbl;          // game screen: "PLAYER: n"
+  Ref<Label> playerLbl;          // game screen: whose turn it is, by name
+  Ref<Label> seatsLbl;           // setup screen: who plays each seat, in turn order
   Ref<showTextForSeconds> addCoin;  // the "+2" flash of a turn that earned coins
   Ref<Label> finishBlocks;       // finish screen, blocks line
   Ref<Label> finishFloors;       // finish screen, floors line
@@ -66,6 +67,8 @@ class interfaceController : public BehaviourOf<interfaceController> {
   Ref<Label> userCoins2;         // coin balance, second place
   Ref<Image> SFXImage;           // icon of the sound-effects switch
   Ref<Image> MusicImage;         // icon of the music switch
+  Ref<Image> SFXImage2;          // the same two switches on the setup screen
+  Ref<Image> MusicImage2;
   Ref<AudioSource> SFX_Source;   // muted by the sound-effects switch
   Ref<AudioSource> Music_Source; // muted by the music switch
   Ref<Label> designIndexLbl;     // setup screen: shown design, counted from 1
@@ -73,12 +76,17 @@ class interfaceController : public BehaviourOf<interfaceController> {
   Ref<Toggle> playAlone;         // on: a single player plays alone
   Ref<Label> info;               // stability readout
   Ref<RewardedRequester> rewarded;  // the request and poller behind RequestRewarded (found at creation)
-  Ref<showTextForSeconds> rewardMessage;  // says so when no video could be shown (optional)
+  // One message line inside the setup card and one inside the finish card: a reward that
+  // brought nothing, a design that costs more coins than there are, a purchase.
+  Ref<showTextForSeconds> setupMessage;
+  Ref<showTextForSeconds> finishMessage;
+  Ref<Label> finishKnockedOver;  // finish screen: who knocked the tower over (more than one human seat)
+  Ref<showTextForSeconds> pressHint;  // game screen: why a press on a block was refused
 
   // --- engine handlers ---
   void onCreated() override;
   void onFirstFrame() override;
-  void onFrame() override;      // Esc goes back one screen
+  void onFrame() override;      // Esc goes back one screen, Enter on (GoOn)
   void onLateFrame() override;  // per-frame labels
   void requiredLinks(RequiredLinks& links) const override {
     links.foundAtStart("gc", gc)
@@ -98,6 +106,7 @@ class interfaceController : public BehaviourOf<interfaceController> {
         .fromScene("floorsLbl", floorsLbl)
         .fromScene("coinsLbl", coinsLbl)
         .fromScene("playerLbl", playerLbl)
+        .fromScene("seatsLbl", seatsLbl)
         .fromScene("addCoin", addCoin)
         .fromScene("finishBlocks", finishBlocks)
         .fromScene("finishFloors", finishFloors)
@@ -111,13 +120,18 @@ class interfaceController : public BehaviourOf<interfaceController> {
         .fromScene("userCoins2", userCoins2)
         .fromScene("SFXImage", SFXImage)
         .fromScene("MusicImage", MusicImage)
+        .fromScene("SFXImage2", SFXImage2)
+        .fromScene("MusicImage2", MusicImage2)
         .fromScene("SFX_Source", SFX_Source)
         .fromScene("Music_Source", Music_Source)
         .fromScene("designIndexLbl", designIndexLbl)
         .fromScene("playAlonePanel", playAlonePanel)
         .fromScene("playAlone", playAlone)
         .fromScene("info", info)
-        .fromScene("rewardMessage", rewardMessage);
+        .fromScene("setupMessage", setupMessage)
+        .fromScene("finishMessage", finishMessage)
+        .fromScene("finishKnockedOver", finishKnockedOver)
+        .fromScene("pressHint", pressHint);
   }
 
   // --- setup screen ---
@@ -134,19 +148,30 @@ class interfaceController : public BehaviourOf<interfaceController> {
   void ShowPanelOptions();
   void ShowPanelTutorial();
   void VolumeControl(const std::string& type);
-  // One screen back: tutorial closes, options resume, game or finish go to setup, setup
-  // leaves for the launcher.
+  // One screen back: the tutorial closes, a match pauses (options) and the options resume
+  // it, a fallen tower shows its finish screen at once, the finish screen goes to setup and
+  // setup leaves for the launcher.
   void GoBack();
+  // Enter, for a player without a mouse: the tutorial closes, the options resume, setup
+  // starts the match (an owned design), the finish screen plays again. In a match Enter
+  // belongs to the keyboard hand.
+  void GoOn();
   // The setup screen's way out to the launcher.
   void LeaveToLauncher();
   // The options screen's way out of a match: ends it without paying and opens setup.
   void LeaveMatch();
 
   // --- finish screen, coins and the design shop ---
+  // The match has ended: the finish screen (and its interstitial) comes once the falling
+  // blocks have come to rest, or after kCollapseWatchRealSeconds, so the collapse is seen.
   void ShowFinishPanel();
+  // Whether the finish screen is waiting for a fallen tower to come to rest.
+  bool watchingCollapse() const;
   Sequence coinsCount(int32_t floors, int32_t floorValue);
   void RequestRewarded(int32_t type);
   void BuyDesign();
+  // Why a press on a block was refused: it lies on one of the two top floors.
+  void ShowPressHint();
 
   int32_t curDesignIndex() const { return curDesignIndex_; }
   int32_t coinsOnHold() const { return coinsOnHold_; }
@@ -160,13 +185,23 @@ class interfaceController : public BehaviourOf<interfaceController> {
   void playClick();
   void playDenied();
   void showSoundIcon(const Ref<Image>& icon, bool on);
+  // The finish screen itself: the interstitial, the result lines and the floor count.
+  void showFinishNow();
+  Sequence finishAfterCollapse();
+  // A message for about `realSeconds`, whatever the time scale (the flash runs in game time).
+  void flashMessage(const Ref<showTextForSeconds>& message, std::string text, float realSeconds = 2.5f);
   void setRewardControlsInteractable(bool on);
-  // The play-alone toggle shows the value the next match will use.
+  // The play-alone toggle shows the value the next match will use, and the seats line who
+  // will play.
   void showPlayAloneState();
+  void showSeats();
+  // The offer to buy looks disabled while the coins do not reach the price.
+  void showBuyOffer();
   static bool isShown(const ObjectRef& panel);
 
   int32_t curDesignIndex_ = 0;
   int32_t coinsOnHold_ = 0;
+  SequenceId finishWait_ = 0;
 };
 
 }  // namespace tg

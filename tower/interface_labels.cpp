@@ -6,6 +6,8 @@
 #include "tower/interface_controller.h"
 #include "services/wallet.h"
 #include "platform/ui/ui_elements.h"
+#include "tower/game_config.h"
+#include "tower/rules/tower_seats.h"
 
 namespace tg {
 
@@ -28,10 +30,11 @@ void interfaceController::onLateFrame() {
   const std::string coins = std::to_string(Wallet::coins(prefs()).balance());
   setText(userCoins, coins);
   setText(userCoins2, coins);
+  showBuyOffer();
   gameController* g = gc.get();
   if (!g) return;
   setText(floorsReached, "FLOORS: " + std::to_string(g->floorsReached));
-  setText(playerLbl, "PLAYER: " + std::to_string(g->player));
+  setText(playerLbl, TowerSeats(MatchSetup::Config.players, MatchSetup::Config.playAlone).turnText(g->player));
   setText(coinsLbl, coins);
   if (info)
     setText(info, "Estabilidad: " + floatText(g->currentInstability()) +

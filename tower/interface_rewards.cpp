@@ -1,6 +1,4 @@
 // The rewarded bonuses: doubling the last match's coins, or a fixed coin reward.
-#include <algorithm>
-
 #include "platform/core/game_object.h"
 #include "platform/core/game_time.h"
 #include "platform/core/scene.h"
@@ -44,11 +42,8 @@ void interfaceController::RequestRewarded(int32_t type) {
   };
   r->giveBack = [this] {
     setRewardControlsInteractable(true);
-    // A press that brought nothing still gets an answer.
-    // About three real seconds, whatever the time scale (the flash runs in game time).
-    const float k = float(std::max(scene().time().timeScale, 1.0));
-    if (showTextForSeconds* m = rewardMessage.get())
-      m->ShowIt("No video right now, try again soon", 0.3f * k, 2.5f * k, 0.6f * k);
+    // A press that brought nothing still gets an answer, inside the card that was pressed.
+    flashMessage(isShown(panelFinish) ? finishMessage : setupMessage, "No reward: the video was skipped");
   };
   r->RequestRewarded(type);
 }

@@ -40,6 +40,8 @@ void interfaceController::onFirstFrame() {
   const bool music = prefs().getInt(keys::kSoundMusic) != 0;
   showSoundIcon(SFXImage, sfx);
   showSoundIcon(MusicImage, music);
+  showSoundIcon(SFXImage2, sfx);
+  showSoundIcon(MusicImage2, music);
   // The switches hold from the first frame on, not only from their first use.
   if (AudioSource* s = SFX_Source.get()) s->setMute(prefs().getInt(keys::kSoundEffects) != 1);
   if (AudioSource* s = Music_Source.get()) s->setMute(prefs().getInt(keys::kSoundMusic) != 1);
@@ -87,6 +89,12 @@ void interfaceController::showPlayAloneState() {
   if (Toggle* t = playAlone.get()) t->setIsOn(MatchSetup::Config.playAlone, false);
 }
 
+void interfaceController::showSeats() {
+  const gameConfig& c = MatchSetup::Config;
+  if (Label* l = seatsLbl.get())
+    l->setText(TowerSeats(TowerSeats::playersInMatch(c.players, c.playAlone), c.playAlone).lineUp());
+}
+
 void interfaceController::setMode(int32_t mode) {
   const gameMode old = MatchSetup::Config.mode;
   MatchSetup::Config.mode = mode == int32_t(gameMode::Classic) ? gameMode::Classic : gameMode::Boom;
@@ -119,10 +127,12 @@ void interfaceController::setPlayer(int32_t incrementer) {
   if (GameObject* p = playAlonePanel.get()) p->setActive(c.players == 1);
   if (c.players > 1) c.playAlone = false;
   showPlayAloneState();
+  showSeats();
 }
 
 void interfaceController::ChangePlayAlone() {
   if (Toggle* t = playAlone.get()) MatchSetup::Config.playAlone = t->isOn() && MatchSetup::Config.players == 1;
+  showSeats();
 }
 
 void interfaceController::setDesign(int32_t incrementer) {
@@ -143,6 +153,7 @@ void interfaceController::ShowConfigPanel() {
   gameController* g = gc.get();
   if (g) scene().setTimeScale(g->gameSpeed);
   playClick();
+  scene().sequences().stop(finishWait_);  // a fallen tower's finish screen no longer comes
   MatchSetup::Config = gameConfig{};
   showOnly(panelConfig);
   curDesignIndex_ = 0;
@@ -166,6 +177,7 @@ void interfaceController::ShowConfigPanel() {
 
 void interfaceController::StartGame(bool repeatingLevel) {
   playClick();
+  scene().sequences().stop(finishWait_);
   if (repeatingLevel) applyDesign();
   ShowGamePanel();
   if (gameController* g = gc.get()) g->InitNewGame();

@@ -1,10 +1,12 @@
-// The computer's turn in seat 2: after a short wait it picks at random a block that may be
-// pulled and that its floor rule (tower/rules/computer_floor_rule.h) permits, picks it up and
+// The computer's turn in seat 2: it picks at random a block that may be pulled and that its
+// floor rule (tower/rules/computer_floor_rule.h) permits, shows it during a short wait, picks it up and
 // lifts it out of gravity, slides it out of the tower along its own length until it touches
 // nothing and frees it as a player's block is freed, without the coins. It holds the block
 // by handle and checks it at every step: a rebuild or a new match (the match serial moved)
 // ends the turn quietly.
 #include "tower/block_controller.h"
+#include "tower/cam_controller.h"
+#include "platform/core/camera.h"
 #include "platform/core/platform_services.h"
 #include "platform/core/scene.h"
 #include "tower/game_controller.h"
@@ -34,6 +36,15 @@ void setFloating(GameObject& block, bool floating) {
 
 }  // namespace
 
+void gameController::keepInView(GameObject* block) {
+  // Awake during the wait, so that its contacts are known when the push begins: a tower
+  // that has stood still since it was built sleeps without them.
+  if (RigidBody* body = block ? block->get<RigidBody>() : nullptr) body->wakeUp();
+  Camera* cam = Camera::main(scene());
+  camController* rig = cam ? cam->gameObject().get<camController>() : nullptr;
+  if (rig && block) rig->lookAtHeight(block->transform().position().y);
+}
+
 bool gameController::cpuMayChoose(const GameObject* block) const {
   if (!block || !standing(*block) || !blockAllowed(block)) return false;
   const blockController& me = *block->get<blockController>();
@@ -49,20 +60,33 @@ bool gameController::cpuMayChoose(const GameObject* block) const {
 
 bool gameController::cpuTurnRunning() const { return cpuTurn_ != 0 && scene().sequences().running(cpuTurn_); }
 
-Sequence gameController::TurnCPU(uint64_t serial) {
-  const auto stillOurs = [this, serial] { return serial == matchSerial_; };
-  co_await waitSeconds(kCpuWaitGameSeconds);
-  if (!stillOurs()) co_return;
-
-  ObjectRef rndBlock;
+ObjectRef gameController::cpuDraw() const {
   for (int tries = kCpuAttempts; tries >= 1 && !allBlocks.empty();) {
     --tries;
     const ObjectRef candidate = allBlocks[size_t(randomSource().range(0, int(allBlocks.size())))];
-    if (cpuMayChoose(candidate.get())) {
-      rndBlock = candidate;
-      break;
-    }
+    if (cpuMayChoose(candidate.get())) return candidate;
   }
+  return {};
+}
+
+ObjectRef gameController::cpuChoice() const { return cpuTurnRunning() ? cpuChoice_ : ObjectRef(); }
+
+Sequence gameController::TurnCPU(uint64_t serial) {
+  const auto stillOurs = [this, serial] { return serial == matchSerial_; };
+  // The choice comes first, so that the players see during the wait which block the
+  // computer is going for; the tower may shift meanwhile, and a block no longer fit is
+  // chosen again after the wait.
+  cpuChoice_ = cpuDraw();
+  keepInView(cpuChoice_.get());
+  co_await waitSeconds(kCpuWaitGameSeconds);
+  if (!stillOurs()) co_return;
+
+  ObjectRef rndBlock = cpuChoice_;
+  if (!cpuMayChoose(rndBlock.get())) {
+    rndBlock = cpuDraw();
+    keepInView(rndBlock.get());
+  }
+  cpuChoice_ = rndBlock;
   if (!rndBlock) {
     // Nothing the computer may take: it passes rather than keep the turn (and the humans'
     // presses refused) for ever.
@@ -72,6 +96,7 @@ Sequence gameController::TurnCPU(uint64_t serial) {
 
   GameObject* block = rndBlock.get();
   blockController* bc = block->get<blockController>();
+  lastMover_ = player;
   bc->pickUp();
   setFloating(*block, true);
 

@@ -109,7 +109,18 @@ Picture GamePictures::get(const std::string& game) {
 
 void GamePictures::reset() { state().jobs.clear(); }
 
-void GamePictureView::onFirstFrame() { GamePictures::request(game, widthPixels, heightPixels, zoom, focus); }
+void GamePictureView::onFirstFrame() {
+  GamePictures::request(game, widthPixels, heightPixels, zoom, focus);
+  // Drawn already (the launcher opened again): shown at once, before the first frame is drawn,
+  // rather than faded in over frames that a loaded machine makes long.
+  if (Image* image = target.get())
+    if (Picture picture = GamePictures::get(game)) {
+      image->setPicture(std::move(picture));
+      image->setColor(Color{1, 1, 1, 1});
+      shown_ = true;
+      alpha_ = 1;
+    }
+}
 
 void GamePictureView::onFrame() {
   Image* image = target.get();

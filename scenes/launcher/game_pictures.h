@@ -30,7 +30,8 @@ class GamePictures {
   static void reset();
 };
 
-// Shows a game's still in `target` as soon as it is there, fading it in (real time).
+// Shows a game's still in `target`: at once when it was drawn before (the launcher opened
+// again), else as soon as it is there, fading it in (real time).
 class GamePictureView : public BehaviourOf<GamePictureView> {
  public:
   std::string game;

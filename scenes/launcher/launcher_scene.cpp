@@ -70,14 +70,12 @@ GameObject& makeGameCard(Scene& scene, GameObject& screen, const GameCard& c) {
                                Color{0.07f, 0.09f, 0.14f, 0.55f});
   card.add<Button>().onClick = open;  // the whole card opens the game
 
-  // The frame shows the game's colour until its picture arrives, then the picture fades in.
+  // The frame shows the game's colour until its picture arrives (a launcher opened again has it
+  // from the first frame), then the picture fades in; no stand-in shows through it meanwhile.
   const float pictureX = -kCardSize.x / 2 + 20 + kPictureSize.x / 2;
   GameObject& frame = scene.create("Picture frame", &card);
   frame.add<RectTransform>().at({0.5f, 0.5f}, {pictureX, 0}, kPictureSize);
   frame.add<Image>().setColor(Color{c.colour.r * 0.6f, c.colour.g * 0.6f, c.colour.b * 0.6f, 1});
-  GameObject& letter = scene.create("Initial", &frame);
-  letter.add<RectTransform>().stretch();
-  makeLabel(scene, letter, std::string(1, c.title[0]), 260, Color{1, 1, 1, 0.35f}, true);
   GameObject& picture = scene.create("Picture", &frame);
   picture.add<RectTransform>().stretch();
   Image& still = picture.add<Image>();

@@ -3,7 +3,9 @@
 #include "tower/cam_controller.h"
 #include "tower/height_controller.h"
 #include "tower/interface_controller.h"
+#include "services/show_text_for_seconds.h"
 #include "scenes/tower/tower_screens.h"
+#include "tower/tower_held_cue.h"
 #include "tower/tower_turn_hint.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
@@ -31,7 +33,7 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
   GameObject& floors = makeText(scene, panel, "FLOORS: 0", {0.5f, 1}, {-40, -70}, {560, 90}, 58, Style::text, true);
   floors.setName("Floors reached");
   ui.floorsReached = floors.get<Label>();
-  GameObject& player = makeText(scene, panel, "PLAYER: 1", {0.5f, 1}, {-40, -150}, {560, 80}, 50, Style::gold, true);
+  GameObject& player = makeText(scene, panel, "Your turn", {0.5f, 1}, {-40, -150}, {560, 80}, 50, Style::gold, true);
   player.setName("Player");
   ui.playerLbl = player.get<Label>();
   GameObject& computer = makeText(scene, panel, "The computer plays...", {0.5f, 1}, {-40, -215}, {560, 60}, 40, Style::soft, true);
@@ -53,8 +55,8 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
   heightController& height = slider.track->add<heightController>();
   height.cueTransform = ObjectRef(slider.cue);
   slider.cue->get<RectTransform>()->anchoredPosition = {0, 0};  // the camera starts half-way up the tower
-  makeText(scene, panel, "Top", {1, 0.5f}, {-95, 600}, {160, 60}, 38, Style::soft, true);
-  makeText(scene, panel, "Base", {1, 0.5f}, {-95, -540}, {160, 60}, 38, Style::soft, true);
+  makeText(scene, panel, "Top", {1, 0.5f}, {-95, 612}, {160, 60}, 38, Style::soft, true);
+  makeText(scene, panel, "Base", {1, 0.5f}, {-95, -532}, {160, 60}, 38, Style::soft, true);
 
   // Zoom: in and out by a few degrees of the field of view.
   GameObject& zoom = scene.create("Zoom controls", &panel);
@@ -71,6 +73,22 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
                [](camController& rig) { rig.Zoom(kZoomStepDegrees); })
         .setName("Zoom out");
   }
+
+  // The mark over a held block: colour is not the only sign of touching or free.
+  GameObject& badge = makeBox(scene, panel, "Held mark", {0, 0}, {0, 0}, {120, 120}, Color{1, 1, 1, 1}, discIcon());
+  GameObject& symbol = makeBox(scene, badge, "Held mark symbol", {0.5f, 0.5f}, {0, 0}, {104, 104}, Color{1, 1, 1, 1});
+  badge.setActive(false);
+  towerHeldCue& cue = panel.add<towerHeldCue>();
+  cue.badge = ObjectRef(&badge);
+  cue.symbol = ObjectRef(&symbol);
+  cue.touchingSymbol = openRingIcon();
+  cue.freeSymbol = tickIcon();
+
+  // Why a press was refused, over the lower part of the tower where the press was.
+  GameObject& hint = makeText(scene, panel, "", {0.5f, 0}, {0, 330}, {900, 70}, 46, Style::text, true);
+  hint.setName("Press hint");
+  hint.get<Label>()->setAlpha(0);
+  ui.pressHint = &hint.add<showTextForSeconds>();
 
   GameObject& info = makeText(scene, panel, "", {0.5f, 0}, {0, 230}, {1060, 60}, 28, Style::soft);
   info.setName("Stability");

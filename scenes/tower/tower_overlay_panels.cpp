@@ -3,7 +3,9 @@
 #include "platform/core/game_object.h"
 #include "tower/interface_controller.h"
 #include "services/preference_keys.h"
+#include "scenes/tower/tower_card_rows.h"
 #include "scenes/tower/tower_screens.h"
+#include "services/show_text_for_seconds.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
 #include "scenes/ui/ui_icons.h"
@@ -75,11 +77,12 @@ void buildTutorialPanel(Scene& scene, GameObject& root, interfaceController& ui)
       "The tower must not fall!",
       "Slide on the sky to turn around,",
       "use the slider to look up and down.",
+      "No mouse? Arrows, Space, A D W S.",
   };
-  float y = 380;
+  float y = 400;
   for (const char* line : lines) {
     makeText(scene, card, line, {0.5f, 0.5f}, {0, y}, {900, 80}, 48, Style::soft);
-    y -= 90;
+    y -= 88;
   }
   button(card, "Got it", kCentre, {0, -480}, {560, 140}, Style::go, [](interfaceController& c) { c.ShowPanelTutorial(); })
       .setName("Got it");
@@ -88,34 +91,59 @@ void buildTutorialPanel(Scene& scene, GameObject& root, interfaceController& ui)
 
 void buildFinishPanel(Scene& scene, GameObject& root, interfaceController& ui) {
   auto [panel, card, button] = cardScreen(scene, root, "panelFinish", {940, 1200}, ui.panelFinish);
-  makeText(scene, card, "The tower fell!", {0.5f, 0.5f}, {0, 480}, {880, 120}, 80, Style::text, true);
-  GameObject& blocks = makeText(scene, card, "", {0.5f, 0.5f}, {0, 320}, {880, 90}, 54, Style::text);
+  GameObject& title = makeText(scene, card, "The tower fell!", kCentre, {0, 0}, {880, 120}, 80, Style::text, true);
+  GameObject& culprit = makeText(scene, card, "", kCentre, {0, 0}, {880, 70}, 46, Style::gold, true);
+  culprit.setName("Finish knocked over");
+  culprit.setActive(false);
+  ui.finishKnockedOver = culprit.get<Label>();
+  GameObject& blocks = makeText(scene, card, "", kCentre, {0, 0}, {880, 90}, 54, Style::text);
   blocks.setName("Finish blocks");
   ui.finishBlocks = blocks.get<Label>();
-  GameObject& floors = makeText(scene, card, "", {0.5f, 0.5f}, {0, 220}, {880, 90}, 54, Style::text);
+  GameObject& floors = makeText(scene, card, "", kCentre, {0, 0}, {880, 90}, 54, Style::text);
   floors.setName("Finish floors");
   ui.finishFloors = floors.get<Label>();
 
-  makeBox(scene, card, "Coin", {0.5f, 0.5f}, {-90, 90}, {90, 90}, Color{1, 1, 1, 1}, coinIcon());
-  GameObject& coins = makeText(scene, card, "0", {0.5f, 0.5f}, {60, 90}, {220, 100}, 66, Style::gold, true);
+  GameObject& coin = makeBox(scene, card, "Coin", kCentre, {-100, 0}, {90, 90}, Color{1, 1, 1, 1}, coinIcon());
+  GameObject& coins = makeText(scene, card, "0", kCentre, {60, 0}, {220, 100}, 66, Style::gold, true);
   coins.get<Label>()->setAlignment(TextAlign::Left);
   coins.get<Label>()->setShrinkToFit(true);
   coins.setName("Finish coins");
   ui.userCoins2 = coins.get<Label>();
 
-  GameObject& doubleImg = button(card, "", kCentre, {-330, -80}, {140, 140}, Style::video,
+  GameObject& doubleImg = button(card, "", kCentre, {-330, 0}, {140, 140}, Style::video,
                                  [](interfaceController& c) { c.RequestRewarded(0); }, 40, filmIcon());
   doubleImg.setName("Double video");
   ui.doubleImg = doubleImg.get<Button>();
-  GameObject& doubleText = button(card, "Double the coins", kCentre, {80, -80}, {600, 140}, Style::video,
+  GameObject& doubleText = button(card, "Double the coins", kCentre, {80, 0}, {600, 140}, Style::video,
                                   [](interfaceController& c) { c.RequestRewarded(0); }, 52);
   doubleText.setName("Double coins");
   ui.doubleText = doubleText.get<Button>();
+  GameObject& message = makeText(scene, card, "", kCentre, {0, 0}, {880, 64}, 42, Style::gold, true);
+  message.setName("Finish message");
+  message.get<Label>()->setAlpha(0);
+  ui.finishMessage = &message.add<showTextForSeconds>();
 
-  button(card, "Play again", kCentre, {0, -270}, {620, 140}, Style::go, [](interfaceController& c) { c.StartGame(true); })
-      .setName("Play again");
-  button(card, "Setup", kCentre, {0, -440}, {620, 130}, Style::quiet, [](interfaceController& c) { c.ShowConfigPanel(); })
-      .setName("Setup");
+  GameObject& again = button(card, "Play again", kCentre, {0, 0}, {620, 140}, Style::go,
+                             [](interfaceController& c) { c.StartGame(true); });
+  again.setName("Play again");
+  GameObject& setup = button(card, "Setup", kCentre, {0, 0}, {620, 130}, Style::quiet,
+                             [](interfaceController& c) { c.ShowConfigPanel(); });
+  setup.setName("Setup");
+
+  // Top to bottom; the name of who knocked it over, the offer to double and its message come
+  // and go, and the card closes up around them.
+  CardRows& rows = card.add<CardRows>();
+  auto row = [](std::initializer_list<GameObject*> objects, float height, GameObject* shownWith = nullptr) {
+    CardRows::Row r;
+    for (GameObject* o : objects) r.objects.emplace_back(o);
+    r.height = height;
+    if (shownWith) r.shownWith = ObjectRef(shownWith);
+    return r;
+  };
+  rows.rows = {row({&title}, 150),         row({&culprit}, 80),  row({&blocks}, 90),
+               row({&floors}, 90),         row({&coin, &coins}, 130), row({&doubleText, &doubleImg}, 170),
+               row({&message}, 70, &doubleText), row({&again}, 175), row({&setup}, 150)};
+  rows.padding = 55;
   panel.setActive(false);
 }
 

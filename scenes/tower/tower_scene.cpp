@@ -13,7 +13,9 @@
 #include "platform/render/procedural_texture.h"
 #include "scenes/tower/tower_decorations.h"
 #include "scenes/tower/tower_designs.h"
+#include "tower/tower_block_highlight.h"
 #include "tower/tower_desktop_zoom.h"
+#include "tower/tower_keyboard_hand.h"
 #include "scenes/tower/tower_rig.h"
 #include "scenes/tower/tower_screens.h"
 
@@ -51,6 +53,17 @@ void buildSkyAndSun(Scene& scene) {
   GameObject& sun = scene.create("Sun");
   sun.transform().setEulerDegrees({50, 30, 0});
   sun.add<DirectionalLight>();
+}
+
+// The cursor of the keys and the computer's choice: a gold shell over the block.
+void buildBlockHighlight(Scene& scene) {
+  GameObject& holder = scene.create("Block highlight");
+  GameObject& shell = scene.create("Block highlight shell", &holder);
+  MaterialPtr glow = makeMaterial(Color{1, 0.78f, 0.1f, 0.7f}, /*transparent=*/true);
+  glow->setEdgeBevelUnits(0);
+  shell.add<MeshRenderer>(Mesh::Box, glow).castShadows = false;
+  shell.setActive(false);
+  holder.add<towerBlockHighlight>().marker = ObjectRef(&shell);
 }
 
 }  // namespace
@@ -94,6 +107,10 @@ void buildTowerScene(Scene& scene) {
   const float groundTop = -s.y * 0.5f - rigSettings.plinthHeight;
   dressBoomDecoration(scene, *rig.boomDecoration, axis + Vec3{-3.2f, groundTop, 1.2f});
   dressClassicDecoration(scene, *rig.classicDecoration, axis + Vec3{-3.2f, groundTop, 1.2f});
+
+  // The keys' hand after the controller's gestures and before the camera rig (creation order).
+  rig.controllerObject->add<towerKeyboardHand>();
+  buildBlockHighlight(scene);
 
   GameObject& camera = buildCamera(scene, axis);
 

@@ -26,11 +26,6 @@ void buildCoinBalance(Scene& scene, GameObject& root, interfaceController& ui) {
   flash.setName("Coin flash");
   flash.get<Label>()->setAlpha(0);
   ui.addCoin = &flash.add<showTextForSeconds>();
-  GameObject& message = makeBox(scene, root, "Reward message", {0.5f, 0.5f}, {0, 300}, {900, 110}, Color{0, 0, 0, 0});
-  GameObject& text = makeText(scene, message, "", {0.5f, 0.5f}, {0, 0}, {900, 100}, 50, Style::gold, true);
-  text.setName("Reward message text");
-  text.get<Label>()->setAlpha(0);
-  ui.rewardMessage = &text.add<showTextForSeconds>();
 }
 
 }  // namespace
@@ -57,6 +52,7 @@ TowerScreens buildTowerScreens(Scene& scene, const TowerScreensSettings& setting
   tower_screens::buildOptionsPanel(scene, root, ui);
   buildCoinBalance(scene, root, ui);
   tower_screens::buildTutorialPanel(scene, root, ui);
+  tower_screens::layOutForWideWindows(scene, root);
   out.root = &root;
   out.ui = &ui;
   return out;

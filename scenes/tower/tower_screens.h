@@ -3,7 +3,8 @@
 // setup, game, options, tutorial and finish panels, every label, button and switch bound to
 // its operation, the coin balance always on screen and the "+2" flash beside it.
 // Layout: reference pixels of the 1080 x 1920 portrait canvas; panels keep to the bottom
-// and the edges so the tower stays in view in portrait and landscape windows.
+// and the edges so the tower stays in view. A window wider than tall moves the panels beside
+// the tower and enlarges them (tower_screen_layout.h).
 #include <vector>
 
 #include "platform/core/scene.h"
@@ -49,6 +50,8 @@ GameObject* buildGamePanel(Scene& scene, GameObject& root, interfaceController& 
 void buildOptionsPanel(Scene& scene, GameObject& root, interfaceController& ui);
 void buildTutorialPanel(Scene& scene, GameObject& root, interfaceController& ui);
 void buildFinishPanel(Scene& scene, GameObject& root, interfaceController& ui);
+// The arrangement for windows wider than tall (tower_wide_layout.cpp).
+void layOutForWideWindows(Scene& scene, GameObject& root);
 }  // namespace tower_screens
 
 }  // namespace tg

@@ -110,4 +110,31 @@ Picture filmIcon() {
   return p;
 }
 
+Picture discIcon() {
+  static const Picture p = draw([](float x, float y) { return inCircle(x, y, 0.5f, 0.5f, 0.48f); });
+  return p;
+}
+
+Picture openRingIcon() {
+  // A ring open at the top right, a quarter of it missing: not closed yet.
+  static const Picture p = draw([](float x, float y) {
+    return inRing(x, y, 0.5f, 0.5f, 0.36f, 0.1f) && !(x > 0.5f && y < 0.5f);
+  });
+  return p;
+}
+
+Picture tickIcon() {
+  static const Picture p = draw([](float x, float y) {
+    // Two strokes: down from the left to the bottom point, then up to the right.
+    auto stroke = [&](float x0, float y0, float x1, float y1, float w) {
+      const float dx = x1 - x0, dy = y1 - y0;
+      const float t = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+      const float px = x0 + t * dx - x, py = y0 + t * dy - y;
+      return px * px + py * py <= w * w;
+    };
+    return stroke(0.2f, 0.52f, 0.42f, 0.74f, 0.08f) || stroke(0.42f, 0.74f, 0.8f, 0.28f, 0.08f);
+  });
+  return p;
+}
+
 }  // namespace tg

@@ -72,6 +72,22 @@ TEST(Launcher, ShowsAStillOfEachGameDrawnByTheProgram) {
     EXPECT_GT(colours(*p->picture()), 20u) << "a drawn scene, not a plain card";
   }
   EXPECT_EQ(run.platform.store().keys(), std::vector<std::string>{}) << "the stills' runs keep their data apart";
+  // Back from a game: the launcher opens again with both pictures whole from its first frame,
+  // however long its frames take; and no stand-in letter is ever shown over a card.
+  run.load("launcher");
+  run.loop->runFrame();
+  std::vector<const Image*> shownAgain;
+  for (GameObject* o : run.scene->objects())
+    if (o->name() == "Picture") shownAgain.push_back(o->get<Image>());
+  ASSERT_EQ(shownAgain.size(), 2u);
+  for (const Image* p : shownAgain) {
+    EXPECT_TRUE(p->picture());
+    EXPECT_FLOAT_EQ(p->color().a, 1.0f) << "not faded in over frames a loaded machine makes long";
+  }
+  for (GameObject* o : run.scene->objects())
+    if (const Label* l = o->get<Label>()) {
+      EXPECT_GT(l->text().size(), 1u) << "a stand-in letter: " << l->text();
+    }
   GamePictures::reset();
   GamePictures::setProgram("");
 }

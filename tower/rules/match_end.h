@@ -11,4 +11,12 @@ inline constexpr double kReleaseGraceRealSeconds = 3;
 
 bool groundEndsMatch(GameStatus status, bool falling, bool fallingWrong);
 
+// After the end the finish screen waits so that the players see the tower come down: until
+// every block still in the tower has come to rest (its speed, in units or radians a second,
+// at most kRestingSpeed), or for kCollapseWatchRealSeconds at most.
+inline constexpr double kCollapseWatchRealSeconds = 3;
+inline constexpr float kRestingSpeed = 0.1f;
+
+bool collapseSeen(double realSecondsSinceEnd, float fastestBlockSpeed);
+
 }  // namespace tg

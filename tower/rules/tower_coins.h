@@ -3,6 +3,7 @@
 // player's balance through the wallet (services/wallet.h): a pulled block's turn during
 // play, the floors built one by one on the finish screen, the rewarded bonuses after it.
 #include <cstdint>
+#include <string>
 
 namespace tg {
 
@@ -19,6 +20,11 @@ struct MatchCoins {
   int32_t floorCoins = 0;   // kCoinsPerFloor a floor, counted in on the finish screen
   // The match's coins, which a doubling adds once more.
   int32_t onHold() const;
+  // A match that earned nothing has nothing to double.
+  bool doublingOffered() const { return onHold() > 0; }
+  // The finish screen's result lines: "You moved 7 blocks = 14", "You built 1 floor = 8".
+  std::string blocksLine() const;
+  std::string floorsLine() const;
 };
 
 // A match that ended with `floorsReached` (the floor receiving re-spawned blocks) on a tower

@@ -4,6 +4,7 @@
 // goes to the next seat, after the last back to seat 1, counts once, and pays the seat's
 // coins unless it was the computer's (or passed without a pull).
 #include <cstdint>
+#include <string>
 
 namespace tg {
 
@@ -35,6 +36,15 @@ class TowerSeats {
   // The turn of `player` ends with `turnsDone` turns completed before it; `paid` says
   // whether it earns the turn's coins (a human's pull does, the computer's does not).
   TurnPassed finishTurn(int32_t player, int32_t turnsDone, bool paid) const;
+
+  // How the screens name the seats: the computer's is "Computer"; a lone human seat is
+  // "You", and with two or more human seats each is "Player n".
+  int32_t humanSeats() const;
+  std::string seatName(int32_t seat) const;
+  // Every seat in turn order, named: "You · Computer", "Player 1 · Computer · Player 3".
+  std::string lineUp() const;
+  // Whose turn it is, for the game screen: "Your turn", "Computer's turn", "Player 3's turn".
+  std::string turnText(int32_t seat) const;
 
  private:
   int32_t players_;

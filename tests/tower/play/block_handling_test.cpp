@@ -1,5 +1,6 @@
 // A player's move on a block, on the real tower with real physics and scripted touches.
 #include "platform/audio/audio_log.h"
+#include "platform/ui/ui_elements.h"
 #include "tests/tower/play/tower_play_fixture.h"
 #include "tower/game_config.h"
 
@@ -242,6 +243,26 @@ TEST_F(BlockHandling, AgainstTheComputerItTakesSeatTwosTurnAndGivesTheTurnBack) 
   EXPECT_FALSE(shown("Computer turn"));
   EXPECT_EQ(gc()->blocksDiscard, 2);
   EXPECT_EQ(coins(), 2) << "the computer's turn pays nothing";
+}
+
+// A first start is silent: a refused press on a block of the two top floors says why.
+TEST_F(BlockHandling, APressOnATopFloorSaysOnlyLowerBlocksMayBePulled) {
+  open();
+  startMatch();
+  GameObject* top = nullptr;
+  for (const ObjectRef& r : gc()->allBlocks)
+    if (GameObject* b = r.get(); b && !gc()->blockAllowed(b) && b->get<blockController>()->floorPos == 1) top = b;
+  ASSERT_TRUE(top);
+  rig()->percentHeight = 0;  // the camera up at the top
+  seconds(2);
+  AudioLog::instance().clear();
+  script_.tap(now() + 0.01, screenOf(top->transform().position()), 1, 0.05);
+  frames(10);
+  EXPECT_EQ(AudioLog::instance().count("denied"), 1u);
+  Label* hint = scene().findByName("Press hint")->get<Label>();
+  EXPECT_EQ(hint->text(), "Only blocks below the top two floors");
+  EXPECT_GT(hint->color().a, 0.5f);
+  EXPECT_FALSE(top->get<blockController>()->pickedUp);
 }
 
 }  // namespace

@@ -56,3 +56,44 @@ TEST_F(BlockSurfaceSettings, ChangedSettingsReachEveryBlock) {
 
 }  // namespace
 }  // namespace tg
+
+namespace tg {
+namespace {
+
+// The six face slabs of a block overlap along its edges. Where two of them have surfaces in the
+// same plane over a common patch, both are drawn there and fight over every pixel: close up,
+// the seams between blocks show dotted. No two faces may share such a patch.
+TEST_F(BlockSurfaceSettings, NoTwoFacesOfABlockShareAPatchOfSurface) {
+  open();
+  const GameObject& block = *gc()->allBlocks.front().get();
+  struct Slab {
+    std::string name;
+    Vec3 min, max;  // in the block's local units times its scale: world units, unrotated
+  };
+  const Vec3 s = block.transform().localScale();
+  std::vector<Slab> slabs;
+  for (std::string_view name : blockController::kFaceNames) {
+    const Transform& t = block.findChild(name)->transform();
+    const Vec3 half = t.localScale() * 0.5f;
+    slabs.push_back({std::string(name), (t.localPosition() - half) * s, (t.localPosition() + half) * s});
+  }
+  int pairs = 0;
+  for (size_t i = 0; i < slabs.size(); ++i)
+    for (size_t j = i + 1; j < slabs.size(); ++j)
+      for (int axis = 0; axis < 3; ++axis) {
+        const Slab& a = slabs[i];
+        const Slab& b = slabs[j];
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        const float overlapU = std::min(a.max[u], b.max[u]) - std::max(a.min[u], b.min[u]);
+        const float overlapV = std::min(a.max[v], b.max[v]) - std::max(a.min[v], b.min[v]);
+        if (overlapU <= 1e-5f || overlapV <= 1e-5f) continue;
+        for (float pa : {a.min[axis], a.max[axis]})
+          for (float pb : {b.min[axis], b.max[axis]})
+            EXPECT_GT(std::abs(pa - pb), 1e-4f) << a.name << " and " << b.name << " share a plane across axis " << axis;
+        ++pairs;
+      }
+  EXPECT_GT(pairs, 0) << "the faces do meet along the edges";
+}
+
+}  // namespace
+}  // namespace tg

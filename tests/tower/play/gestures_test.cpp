@@ -1,5 +1,6 @@
 // The camera gestures and the height slider on the real tower scene.
 #include "tower/height_controller.h"
+#include "platform/core/game_object.h"
 #include "tests/tower/play/tower_play_fixture.h"
 
 namespace tg {
@@ -103,6 +104,34 @@ TEST_F(Gestures, WithNoTouchTheStateIsWaitingAfterOneFrame) {
   EXPECT_EQ(rig()->currentOrbit(), 0.0f) << "no orbit carries on without a finger";
 }
 
+// The knob shows the camera's height however it was set.
+TEST_F(Gestures, TheSlidersKnobFollowsAVerticalSlideOnTheScreen) {
+  open();
+  startMatch();
+  GameObject* slider = scene().findByName("Height slider");
+  const ScreenRect track = slider->get<RectTransform>()->screenRect(scene().screenSize());
+  const RectTransform* knob = slider->findChild("Cue")->get<RectTransform>();
+  auto knobFraction = [&] {
+    const ScreenRect k = knob->screenRect(scene().screenSize());
+    return (track.max.y - k.max.y) / ((track.max.y - track.min.y) - (k.max.y - k.min.y));  // 0 top, 1 bottom
+  };
+  rig()->percentHeight = 0.5f;
+  frames(2);
+  EXPECT_NEAR(knobFraction(), 0.5f, 0.01f);
+  const double t = now() + 0.01;
+  script_.at(t, fingerEvent(K::FingerDown, 1, kOpenGround));
+  script_.at(t + 0.05, fingerEvent(K::FingerMove, 1, kOpenGround + Vec2{1, 1}));
+  script_.at(t + 0.1, fingerEvent(K::FingerMove, 1, kOpenGround + Vec2{1, 193}));
+  seconds(0.2);
+  ASSERT_NEAR(rig()->percentHeight, 0.7f, 1e-3);
+  EXPECT_NEAR(knobFraction(), 0.7f, 0.01f) << "the knob moved with the slide";
+  script_.at(now() + 0.01, fingerEvent(K::FingerMove, 1, kOpenGround + Vec2{1, 1500}));
+  seconds(0.1);
+  EXPECT_NEAR(knobFraction(), 1.0f, 0.01f) << "and reaches the bottom end";
+  script_.at(now() + 0.01, fingerEvent(K::FingerUp, 1, kOpenGround));
+  frames(3);
+}
+
 TEST_F(Gestures, NothingMovesTheCameraOnTheSetupScreen) {
   open();
   script_.swipe(now() + 0.01, kOpenGround, kOpenGround + Vec2{500, 0}, 0.3, 6, 1);
@@ -128,12 +157,16 @@ TEST_P(SliderSizes, TheEndsGiveTopAndBottomAndTheCameraStaysOut) {
   const ScreenRect r = slider->get<RectTransform>()->screenRect(scene().screenSize());
   const float x = (r.min.x + r.max.x) * 0.5f;
   const double t = now() + 0.01;
+  const RectTransform* knob = slider->findChild("Cue")->get<RectTransform>();
   script_.at(t, fingerEvent(K::FingerDown, 1, {x, r.max.y - 1}));
   seconds(0.1);
   EXPECT_NEAR(rig()->percentHeight, 0.0f, 0.01f) << "top end: level with the top block";
-  script_.at(now() + 0.01, fingerEvent(K::FingerMove, 1, {x - 60, r.min.y + 1}));
+  EXPECT_NEAR(knob->screenRect(scene().screenSize()).max.y, r.max.y, 2) << "the knob at the track's top";
+  script_.at(now() + 0.01, fingerEvent(K::FingerMove, 1, {x - 60, r.min.y - 40}));
   seconds(0.1);
   EXPECT_NEAR(rig()->percentHeight, 1.0f, 0.01f) << "bottom end: level with the lowest block";
+  EXPECT_NEAR(knob->screenRect(scene().screenSize()).min.y, r.min.y, 2)
+      << "past the end, the knob at the track's bottom";
   EXPECT_EQ(gc()->controlStatus, ControlStatus::Waiting);
   EXPECT_EQ(rig()->currentOrbit(), 0.0f);
   // Opening the options screen lets go of the slider.

@@ -82,6 +82,25 @@ TEST_F(Screens, MorePlayersHideAndClearPlayingAlone) {
   EXPECT_FALSE(scene().findByName("Play alone")->get<Toggle>()->isOn()) << "the toggle shows what the match will use";
 }
 
+// The setup screen says who will play each seat, and the game screen whose turn it is.
+TEST_F(Screens, TheSeatsAreNamedOnSetupAndTheTurnInTheMatch) {
+  open();
+  EXPECT_EQ(text(scene(), "Seats"), "You \u00b7 Computer");
+  tap("Play alone");
+  EXPECT_EQ(text(scene(), "Seats"), "You");
+  tap("Play alone");
+  tap("Players plus");
+  EXPECT_EQ(text(scene(), "Seats"), "You \u00b7 Computer") << "two players: seat 2 is the computer's";
+  tap("Players plus");
+  EXPECT_EQ(text(scene(), "Seats"), "Player 1 \u00b7 Computer \u00b7 Player 3");
+  tap("Start");
+  frames(2);
+  EXPECT_EQ(text(scene(), "Player"), "Player 1's turn");
+  gc()->TurnFinished(false);
+  frames(2);
+  EXPECT_EQ(text(scene(), "Player"), "Computer's turn");
+}
+
 TEST_F(Screens, ChangingFloorsRebuildsTheTowerAtOnce) {
   open();
   tap("Floors plus");
@@ -231,15 +250,77 @@ TEST_F(Screens, ATenDigitCoinBalanceStaysInsideEveryCoinBox) {
   }
 }
 
-TEST_F(Screens, EscapeGoesBackOneScreenAtATime) {
+// The offer looks disabled while the coins are short; a press on it then is refused aloud
+// and says how many coins are missing; a purchase sounds and shows the new balance.
+TEST_F(Screens, TheShopSaysWhatIsMissingAndWhatIsLeft) {
+  open();
+  platform_.store().setInt(keys::kCoins, 120);
+  tap("Design next");
+  Button* offer = scene().findByName("panelBuyDesign")->get<Button>();
+  EXPECT_FALSE(offer->interactable()) << "looks disabled below 500 coins";
+  AudioLog::instance().clear();
+  tap("panelBuyDesign");
+  EXPECT_EQ(coins(), 120);
+  EXPECT_EQ(AudioLog::instance().count("denied"), 1u);
+  EXPECT_EQ(text(scene(), "Setup message"), "380 more coins needed");
+  EXPECT_GT(scene().findByName("Setup message")->get<Label>()->color().a, 0.5f);
+  platform_.store().setInt(keys::kCoins, 520);
+  frames(2);
+  EXPECT_TRUE(offer->interactable());
+  AudioLog::instance().clear();
+  tap("panelBuyDesign");
+  EXPECT_EQ(coins(), 20);
+  EXPECT_EQ(AudioLog::instance().count("buy"), 1u);
+  EXPECT_EQ(text(scene(), "Setup message"), "Design 2 is yours: 20 coins left");
+}
+
+TEST_F(Screens, TheSetupScreenHasTheSoundSwitchesToo) {
+  platform_.store().setInt(keys::kSoundMusic, 0);
+  open();
+  Image* setupMusic = ui()->MusicImage2.get();
+  ASSERT_TRUE(setupMusic);
+  EXPECT_FLOAT_EQ(setupMusic->color().a, 0.25f);
+  tap("Setup music");
+  EXPECT_EQ(platform_.store().getInt(keys::kSoundMusic), 1);
+  EXPECT_FALSE(ui()->Music_Source->mute());
+  EXPECT_FLOAT_EQ(setupMusic->color().a, 1.0f);
+  EXPECT_FLOAT_EQ(ui()->MusicImage->color().a, 1.0f) << "the options screen shows the same";
+  tap("Setup sound effects");
+  EXPECT_EQ(platform_.store().getInt(keys::kSoundEffects), 0);
+  EXPECT_TRUE(ui()->SFX_Source->mute());
+  EXPECT_FLOAT_EQ(ui()->SFXImage->color().a, 0.25f);
+}
+
+TEST_F(Screens, EscapeInAMatchPausesAndOnlyQuitToSetupLeavesIt) {
   open();
   startMatch();
   pressKey(Key::Escape);
+  EXPECT_TRUE(shown("panelOptions")) << "Esc pauses the match";
+  EXPECT_DOUBLE_EQ(scene().time().timeScale, 0);
+  EXPECT_EQ(gc()->gameStatus, GameStatus::Playing) << "nothing of the match is thrown away";
+  pressKey(Key::Escape);
+  EXPECT_TRUE(shown("panelJuego")) << "Esc again resumes";
+  EXPECT_DOUBLE_EQ(scene().time().timeScale, 3.5);
+  pressKey(Key::Escape);
+  tap("Resume");
+  EXPECT_TRUE(shown("panelJuego")) << "the play button resumes too";
+  pressKey(Key::Escape);
+  tap("Quit to setup");
   EXPECT_TRUE(shown("panelConfig"));
   EXPECT_NE(gc()->gameStatus, GameStatus::Playing) << "the match left half-way has ended";
   EXPECT_TRUE(scene().requestedLoad().empty());
   pressKey(Key::Escape);
   EXPECT_EQ(scene().requestedLoad(), "launcher");
+}
+
+TEST_F(Screens, EscapeOnTheFinishScreenGoesToSetup) {
+  open();
+  startMatch();
+  gc()->GameOver();
+  frames(2);
+  ASSERT_TRUE(shown("panelFinish"));
+  pressKey(Key::Escape);
+  EXPECT_TRUE(shown("panelConfig"));
 }
 
 TEST_F(Screens, OptionsPauseAndResumeWithoutTheBanner) {
@@ -282,9 +363,12 @@ TEST_F(Screens, AFreeCoinsPressWithoutAVideoSaysSoAndGivesTheButtonBack) {
   seconds(1.5);
   EXPECT_EQ(coins(), before);
   EXPECT_TRUE(scene().findByName("Free coins")->get<Button>()->interactable());
-  Label* message = scene().findByName("Reward message text")->get<Label>();
+  // In the setup card, where the press was, not in the middle of the screen.
+  GameObject* shown = scene().findByName("Setup message");
+  EXPECT_EQ(shown->transform().parent(), scene().findByName("Setup card"));
+  Label* message = shown->get<Label>();
   EXPECT_GT(message->color().a, 0.5f);
-  EXPECT_FALSE(message->text().empty());
+  EXPECT_EQ(message->text(), "No reward: the video was skipped");
 }
 
 TEST_F(Screens, FreeCoinsWithoutAdsArePaidAtOnce) {

@@ -90,6 +90,10 @@ TEST_P(TowerScreenshots, SetupDragOptionsAndFinish) {
   shoot("options");
   tap("Resume");
   seconds(0.5);
+  pressKey(Key::Right);  // the keys' highlight over a block that may be pulled
+  pressKey(Key::Down);
+  seconds(0.6);
+  shoot("keys");
   gc()->GameOver();  // as if the tower had fallen
   seconds(2.5);
   shoot("finish");

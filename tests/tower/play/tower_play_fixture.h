@@ -27,8 +27,9 @@ namespace tg {
 
 class TowerPlay : public ::testing::Test {
  protected:
-  // `tutorialDone` leaves the one-time tutorial out of the way.
-  void open(int width = 1080, int height = 1920, bool tutorialDone = true) {
+  // `tutorialDone` leaves the one-time tutorial out of the way; `source` replaces the script
+  // as the frames' input (a real window's events).
+  void open(int width = 1080, int height = 1920, bool tutorialDone = true, InputSource* source = nullptr) {
     Core::resetForTests();
     MatchSetup::Config = gameConfig{};
     MediationAds::resetForTests();
@@ -39,7 +40,7 @@ class TowerPlay : public ::testing::Test {
     scene_ = std::make_unique<Scene>(SceneSettings{"tower", width, height});
     buildTowerScene(*scene_);
     scene_->finishBuild();
-    loop_ = std::make_unique<FrameLoop>(*scene_, clock_, script_);
+    loop_ = std::make_unique<FrameLoop>(*scene_, clock_, source ? *source : static_cast<InputSource&>(script_));
     loop_->setUseOverlay(false);
     gc()->useAds = false;
     frames(2);

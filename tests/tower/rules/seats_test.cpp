@@ -67,6 +67,39 @@ INSTANTIATE_TEST_SUITE_P(
                       SeatsCase{"SixPlayers", 6, false, 6, {2}, {1, 2, 3, 4, 5, 6, 1}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// What the screens call the seats: the setup screen lists them, the game screen names the
+// turn. The computer's seat is the second whatever the number of players.
+struct NamesCase {
+  const char* name;
+  int32_t players;  // as chosen on the setup screen
+  bool playAlone;
+  const char* lineUp;
+  std::vector<const char*> turns;  // the game screen's line for seats 1, 2, ...
+};
+void PrintTo(const NamesCase& c, std::ostream* os) { *os << c.name; }
+class SeatNames : public ::testing::TestWithParam<NamesCase> {};
+
+TEST_P(SeatNames, TheSetupListsTheSeatsAndTheGameNamesWhoseTurnItIs) {
+  const NamesCase& c = GetParam();
+  const TowerSeats seats(TowerSeats::playersInMatch(c.players, c.playAlone), c.playAlone);
+  EXPECT_EQ(seats.lineUp(), c.lineUp);
+  ASSERT_EQ(size_t(seats.count()), c.turns.size());
+  for (int32_t seat = 1; seat <= seats.count(); ++seat) EXPECT_EQ(seats.turnText(seat), c.turns[size_t(seat - 1)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setups, SeatNames,
+    ::testing::Values(NamesCase{"OnePlayerAlone", 1, true, "You", {"Your turn"}},
+                      NamesCase{"OnePlayerAgainstTheComputer", 1, false, "You \u00b7 Computer", {"Your turn", "Computer's turn"}},
+                      NamesCase{"TwoPlayers", 2, false, "You \u00b7 Computer", {"Your turn", "Computer's turn"}},
+                      NamesCase{"ThreePlayers", 3, false, "Player 1 \u00b7 Computer \u00b7 Player 3",
+                                {"Player 1's turn", "Computer's turn", "Player 3's turn"}},
+                      NamesCase{"SixPlayers", 6, false,
+                                "Player 1 \u00b7 Computer \u00b7 Player 3 \u00b7 Player 4 \u00b7 Player 5 \u00b7 Player 6",
+                                {"Player 1's turn", "Computer's turn", "Player 3's turn", "Player 4's turn",
+                                 "Player 5's turn", "Player 6's turn"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST(Turns, APassedTurnPaysNothingAndTheCountStopsAtTheTop) {
   const TowerSeats seats(3, false);
   EXPECT_EQ(seats.finishTurn(1, 0, /*paid=*/false).coins, 0);
