@@ -109,13 +109,13 @@ struct Drag {
     d = glm::normalize(d);
     return glm::dot(d, Vec3{1, 0, 1}) > 0 ? -d : d;
   }
-  Vec2 dragPointFor(Vec3 world, float depth) const {
+  Vec2 dragPointFor(Vec3 at, float atDepth) const {
     const Camera* camera = Camera::main(*scene);
     const Transform& t = camera->transform();
     const Vec3 f = t.forward();
     const Vec3 c = t.position();
-    const float y = c.y + (depth - (world.x - c.x) * f.x - (world.z - c.z) * f.z) / f.y;
-    const Vec3 s = camera->worldToScreen({world.x, y, world.z}, scene->screenSize());
+    const float y = c.y + (atDepth - (at.x - c.x) * f.x - (at.z - c.z) * f.z) / f.y;
+    const Vec3 s = camera->worldToScreen({at.x, y, at.z}, scene->screenSize());
     return {s.x, s.y};
   }
   // Picks the block up with a still hold; false when it did not lift.
