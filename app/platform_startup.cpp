@@ -37,28 +37,8 @@ std::unique_ptr<RunningPlatform> startPlatform(const AppOptions& options, Settin
                                                std::string& notice) {
   auto run = std::make_unique<RunningPlatform>();
   run->settings = std::move(settings);
-  StoreSettings storeSettings;
-  if (!options.dataDir.empty()) storeSettings.directory = options.dataDir;
-  StoreOpenResult opened = SqlitePreferenceStore::open(storeSettings);
-  switch (opened.status) {
-    case StoreOpenStatus::Locked:
-    case StoreOpenStatus::Unreadable:
-      error = "cannot open the preferences in " + quotedForMessage(storeSettings.directory.string(), 200) + " (" +
-              storeOpenStatusName(opened.status) + "): " + messageExcerpt(opened.error, 400);
-      return nullptr;
-    case StoreOpenStatus::RecoveredFromCorruption:
-      notice = "the preferences were damaged and have been reset; the old file is " +
-               messageExcerpt(opened.movedAsidePath.string(), 200) +
-               (opened.error.empty() ? "" : " (" + messageExcerpt(opened.error, 400) + ")");
-      break;
-    case StoreOpenStatus::Opened:
-    case StoreOpenStatus::CreatedFresh: break;
-  }
-  if (!opened.store) {
-    error = "cannot open the preferences: " + messageExcerpt(opened.error, 400);
-    return nullptr;
-  }
-  run->store = std::move(opened.store);
+  run->store = openPreferenceStore(options, error, notice);
+  if (!run->store) return nullptr;
   const uint64_t seed = options.seed ? *options.seed
                                      : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                                            uint64_t(std::chrono::system_clock::now().time_since_epoch().count());

@@ -1,12 +1,12 @@
 #pragma once
 // The program's real platform services, installed into platform() for the whole run: the
-// preference store on disk, the UTC clock, random draws, link opening, the reachability
+// preference store (on disk; in a page, its localStorage), the UTC clock, random draws, link opening, the reachability
 // probe and the settings (defaults, then TEETERGLIDE_* variables, then --set).
 #include <memory>
 #include <string>
 
 #include "app/app_options.h"
-#include "platform/store/sqlite_preference_store.h"
+#include "platform/store/preference_store.h"
 #include "platform/sys/link_opener.h"
 #include "platform/sys/random.h"
 #include "platform/sys/reachability.h"
@@ -17,7 +17,7 @@ namespace tg {
 
 struct RunningPlatform {
   Settings settings;
-  std::unique_ptr<SqlitePreferenceStore> store;
+  std::unique_ptr<PreferenceStore> store;
   UtcClock utc;
   std::unique_ptr<Random> random;
   LinkOpener links;
@@ -33,6 +33,10 @@ bool buildSettings(const AppOptions& options, char** environment, Settings& out,
 // Opens the store and installs everything. On failure (a locked or unreadable store)
 // returns null with the reason in `error`; a damaged store moved aside is reported in
 // `notice` and the run goes on with a fresh one.
+// The store alone (app/desktop_store.cpp, app/web_store.cpp), with the same reports.
+std::unique_ptr<PreferenceStore> openPreferenceStore(const AppOptions& options, std::string& error,
+                                                     std::string& notice);
+
 std::unique_ptr<RunningPlatform> startPlatform(const AppOptions& options, Settings settings, std::string& error,
                                                std::string& notice);
 

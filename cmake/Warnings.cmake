@@ -1,5 +1,9 @@
 function(tg_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+  # GCC's local-only shadowing check; clang (the browser build) has no such level.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
   # GCC 12 reports impossible overlaps and out-of-bounds copies inside std::string's own
   # inlined code (known false positives of -Wrestrict, -Warray-bounds and -Wstringop-overflow,
   # worse with precompiled headers); they are not about our code, and the sanitizer build

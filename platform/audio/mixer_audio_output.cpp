@@ -53,6 +53,10 @@ class MutedStandardError {
   int saved_ = -1;
 };
 
+#if defined(__EMSCRIPTEN__)
+// A page has no ALSA, and loading a library there stops the program.
+void muteAlsaLater() {}
+#else
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 // ALSA also reports later trouble (a device that goes away) through its own error hook; it is
@@ -65,6 +69,7 @@ void muteAlsaLater() {
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignoreAlsaMessage);
   dlclose(alsa);  // SDL keeps its own reference
 }
+#endif
 
 class MixerAudioOutput final : public AudioOutput {
  public:

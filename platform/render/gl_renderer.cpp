@@ -12,6 +12,7 @@
 #include "platform/render/gl/gl_interface_pass.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_resources.h"
+#include "platform/render/gl/gl_shader_dialect.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/headless_renderer.h"
 #include "platform/render/material.h"
@@ -35,6 +36,9 @@ struct GlRenderer::Gpu {
   gl::FrameCopy sceneCopy;
   int sceneCopyWidth = 0, sceneCopyHeight = 0;
   GLuint whiteTexture = 0;
+  // A browser's canvas drops a blit into it that comes before any other drawing of the
+  // frame; there the window is cleared first.
+  bool clearWindowFirst = false;
   ~Gpu() {
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
   }
@@ -49,6 +53,15 @@ bool GlRenderer::initialise(std::string* error) {
   if (!gpu->shadow.build(gl::kShadowVertex, gl::kShadowFragment, error)) return false;
   if (!gpu->effect.build(gl::kEffectVertex, gl::kEffectFragment, error)) return false;
   if (!gpu->screen.build(gl::kScreenVertex, gl::kScreenFragment, error)) return false;
+  // Untextured draws sample this, so no sampler ever meets a texture of another kind (the
+  // shadow map's depth texture) left on its unit; WebGL refuses such draws.
+  glGenTextures(1, &gpu->whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, gpu->whiteTexture);
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gpu->clearWindowFirst = gl::contextIsOpenGlEs();
   gpu_ = std::move(gpu);
   return true;
 }
@@ -104,6 +117,11 @@ void GlRenderer::draw(Scene& scene, Scene* overlay, bool keepScene) {
     if (g.multisampling) g.multisample.bind();
     else glBindFramebuffer(GL_FRAMEBUFFER, 0);
   };
+  if (g.clearWindowFirst) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
 
   // With only the interface changed (a promotion clip's new frame, a fade, a hover) the
   // last 3-D picture is drawn back instead of the shadow pass and the scene: in a software
@@ -210,6 +228,8 @@ void GlRenderer::draw(Scene& scene, Scene* overlay, bool keepScene) {
       g.lit.set("uFogRange", Vec2(f.fog.startUnits, f.fog.endUnits));
       g.lit.set("uCameraPosition", f.cameraPosition);
       g.lit.set("uScreen", Vec2(float(w), float(h)));
+      // The fog picture's upload binds it on the active unit: unit 0, not the shadow map's.
+      glActiveTexture(GL_TEXTURE0);
       GLuint fogPicture = 0;
       if (fog && f.backgroundImage && f.backgroundImage->picture()) fogPicture = g.textures.texture(f.backgroundImage->picture());
       g.lit.set("uFogFromPicture", fogPicture ? 1 : 0);
@@ -233,7 +253,7 @@ void GlRenderer::draw(Scene& scene, Scene* overlay, bool keepScene) {
           const glm::mat3 basis(d.world);
           g.lit.set("uObjectScale", Vec3(glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])));
         }
-        if (tex) glBindTexture(GL_TEXTURE_2D, tex);
+        glBindTexture(GL_TEXTURE_2D, tex ? tex : g.whiteTexture);
         // A mirrored placement (a negative scale) turns the winding around.
         const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0;
         if (mirrored) glFrontFace(GL_CW);

@@ -1,10 +1,12 @@
-// Behaviour every preference store must share, run against both stores.
+// Behaviour every preference store must share, run against every store (the browser's over a
+// storage area in memory).
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
 #include <memory>
 
+#include "platform/store/local_storage_preference_store.h"
 #include "platform/store/memory_preference_store.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "tests/platform/store_temp_directory.h"
@@ -20,6 +22,22 @@ struct StoreKind {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const StoreKind& value, std::ostream* out) { *out << value.name; }
 
+// Text entries in memory, as a page's localStorage holds them.
+class MemoryStorageArea final : public StorageArea {
+ public:
+  std::optional<std::string> read(std::string_view key) const override {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  bool write(std::string_view key, std::string_view value) override {
+    entries_.insert_or_assign(std::string(key), std::string(value));
+    return true;
+  }
+
+ private:
+  std::map<std::string, std::string, std::less<>> entries_;
+};
+
 const StoreKind kKinds[] = {
     {"Memory", [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
        return std::make_unique<MemoryPreferenceStore>();
@@ -29,6 +47,9 @@ const StoreKind kKinds[] = {
        settings.directory = dir;
        auto opened = SqlitePreferenceStore::open(settings);
        return std::move(opened.store);
+     }},
+    {"LocalStorage", [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
+       return std::make_unique<LocalStoragePreferenceStore>(std::make_unique<MemoryStorageArea>());
      }},
 };
 
@@ -111,7 +132,7 @@ TEST_P(StoreContract, SkinKeysAreDistinctFromTheSelectedSkin) {
   EXPECT_FALSE(store_->hasKey("skin0"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, StoreContract, ::testing::ValuesIn(kKinds),
+INSTANTIATE_TEST_SUITE_P(EveryStore, StoreContract, ::testing::ValuesIn(kKinds),
                          [](const auto& each) { return std::string(each.param.name); });
 
 TEST(MemoryPreferenceStoreKeys, ListsEveryKeyOnceSorted) {
