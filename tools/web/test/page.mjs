@@ -64,7 +64,8 @@ export async function launchBrowser() {
 
 // Messages the game may print that are no fault.
 const harmless = [
-  /^\[\d+:\d+:[^\]]*\] *$/,
+  // The browser's notice about the kind of audio node SDL2 plays through; nothing fails.
+  /^The ScriptProcessorNode is deprecated/,
 ];
 
 // Opens the game's page. `query` is the page's query string (?game=path&seed=3).
@@ -153,6 +154,24 @@ export class Game {
     return this.toPage(e.centre);
   }
 
+  // A full-screen test ad is closed with its Close button once that works, as a player does.
+  async closeAdIfShown(by = 'mouse') {
+    if (!(await this.state()).adShown) return false;
+    const end = Date.now() + 20000;
+    while ((await this.state()).adShown) {
+      if (Date.now() > end) throw new Error('the test ad did not close');
+      const close = await this.probe('element Close');
+      if (close.found && close.overlay) {
+        const p = await this.toPage(close.centre);
+        if (by === 'touch') await this.page.touchscreen.tap(p.x, p.y);
+        else await this.page.mouse.click(p.x, p.y, { delay: 40 });
+      }
+      await sleep(400);
+    }
+    await this.frames(4);
+    return true;
+  }
+
   async click(name) {
     const p = await this.centreOf(name);
     await this.page.mouse.click(p.x, p.y, { delay: 60 });
@@ -172,9 +191,41 @@ export class Game {
     return raw.startsWith('i:') ? Number(raw.slice(2)) : raw.slice(2);
   }
 
+  // The page's picture as a person sees it (a screenshot), shrunk to 32 x 32 grey levels.
+  async picture() {
+    const png = await this.page.screenshot({ encoding: 'base64' });
+    return this.page.evaluate(async (data) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + data;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = 32;
+      c.height = 32;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0, 32, 32);
+      const px = g.getImageData(0, 0, 32, 32).data;
+      const grey = [];
+      for (let i = 0; i < px.length; i += 4) grey.push((px[i] + px[i + 1] + px[i + 2]) / 3);
+      return grey;
+    }, png);
+  }
+
   async screenshot(path) {
     await this.page.screenshot({ path });
   }
+}
+
+// How far apart two pictures are: the mean difference of their grey levels (0 to 255).
+export function pictureDistance(a, b) {
+  let sum = 0;
+  for (let i = 0; i < a.length; ++i) sum += Math.abs(a[i] - b[i]);
+  return sum / a.length;
+}
+
+// How much a picture varies: the spread of its grey levels (a blank page has none).
+export function pictureSpread(a) {
+  const mean = a.reduce((x, y) => x + y, 0) / a.length;
+  return Math.sqrt(a.reduce((x, y) => x + (y - mean) * (y - mean), 0) / a.length);
 }
 
 export function sleep(ms) {
