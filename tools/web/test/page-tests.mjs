@@ -299,6 +299,12 @@ const tests = {
     const context = await browser.createBrowserContext();
     const game = await openGame(browser, own.origin, { query: '?game=path', context });
     await game.page.evaluate(() => navigator.serviceWorker.ready);
+    // Chromium's own verdict on whether the page can be installed (manifest, icons, worker).
+    const session = await game.page.createCDPSession();
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    // (The test's throwaway profile counts as a private window, which installs nothing.)
+    const errors = installabilityErrors.filter((e) => e.errorId !== 'in-incognito');
+    check(errors.length === 0, `installable: ${JSON.stringify(errors)}`);
     await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 })
       .catch(async () => { await game.page.reload({ waitUntil: 'load' }); });
     await game.page.evaluate(async () => {
