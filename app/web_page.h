@@ -11,6 +11,10 @@ struct PageFrameTimes {
   uint64_t steps = 0;         // animation frames handed to the program
   uint64_t framesDrawn = 0;   // of those, the ones that drew a new picture
   double lastStepMs = 0;      // the program's own time in the last step
+  double totalStepMs = 0;     // summed over every step, and over the steps that drew
+  double totalDrawnStepMs = 0;
+  double totalPhysicsMs = 0;  // of the summed time: the frames' physics phase, and their render
+  double totalRenderMs = 0;   // phase (the GL calls; in a software WebGL they may wait for it)
   double meanStepMs = 0;      // over the last second or so (exponential mean)
   double meanDrawnStepMs = 0; // the same, over the steps that drew
   double firstFrameMs = -1;   // page time (since navigation) when the first picture was drawn

@@ -80,7 +80,9 @@ std::string state(Scene& scene) {
     << ",\"contextsRestored\":" << page.contextsRestored << ",\"adShown\":" << (overlayCapturesInput() ? "true" : "false") << ",\"audio\":" << (page.audioStarted ? "true" : "false")
     << ",\"steps\":" << page.times.steps << ",\"framesDrawn\":" << page.times.framesDrawn
     << ",\"lastStepMs\":" << page.times.lastStepMs << ",\"meanStepMs\":" << page.times.meanStepMs
-    << ",\"meanDrawnStepMs\":" << page.times.meanDrawnStepMs << ",\"firstFrameMs\":" << page.times.firstFrameMs
+    << ",\"meanDrawnStepMs\":" << page.times.meanDrawnStepMs << ",\"totalStepMs\":" << page.times.totalStepMs
+    << ",\"totalDrawnStepMs\":" << page.times.totalDrawnStepMs << ",\"totalPhysicsMs\":" << page.times.totalPhysicsMs
+    << ",\"totalRenderMs\":" << page.times.totalRenderMs << ",\"firstFrameMs\":" << page.times.firstFrameMs
     << ",\"mouse\":" << point(scene.input().mouse().position)
     << ",\"glError\":" << (error == kContextLost ? 0 : error) << "}";
   return s.str();

@@ -162,7 +162,17 @@ void step() {
   if (p.window->takeExposed()) p.renderer->invalidate();
   const Vec2 drawable = p.window->drawableSize();
   p.running->scene().setScreenSize(int(drawable.x), int(drawable.y));
+  // Where the frame's time goes, for the page's figures: its physics and its drawing.
+  double physicsStarted = 0, renderStarted = 0;
+  p.running->loop().phaseObserver = [&](FramePhase phase) {
+    const double now = emscripten_get_now();
+    if (phase == FramePhase::Physics) physicsStarted = now;
+    if (phase == FramePhase::Pointer) state.times.totalPhysicsMs += now - physicsStarted;
+    if (phase == FramePhase::Render) renderStarted = now;
+  };
   p.running->runFrame();
+  p.running->loop().phaseObserver = nullptr;
+  if (renderStarted > 0) state.times.totalRenderMs += emscripten_get_now() - renderStarted;
   if (!state.audioStarted && p.input->gestureSeen()) state.audioStarted = openAudioDevice();
   // The browser shows what was drawn when this returns; nothing drawn, the last picture stays.
   const bool drew = p.renderer->drewLastCall();
@@ -173,8 +183,10 @@ void step() {
   const double ms = emscripten_get_now() - started;
   ++t.steps;
   t.lastStepMs = ms;
+  t.totalStepMs += ms;
   t.meanStepMs = t.steps == 1 ? ms : t.meanStepMs + (ms - t.meanStepMs) / 60;
   if (drew) {
+    t.totalDrawnStepMs += ms;
     t.meanDrawnStepMs = t.framesDrawn == 0 ? ms : t.meanDrawnStepMs + (ms - t.meanDrawnStepMs) / 60;
     ++t.framesDrawn;
     if (t.firstFrameMs < 0) t.firstFrameMs = emscripten_get_now();
