@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/scene_runner.h"
@@ -121,6 +122,19 @@ Page& page() {
   return p;
 }
 
+// clang-format off
+// Says on the page, not only on its console, why the game cannot run (no WebGL 2).
+EM_JS(void, showProblemInPage, (const char* text), {
+  if (Module.showProblem) Module.showProblem(UTF8ToString(text));
+});
+// clang-format on
+
+int cannotRun(const std::string& why) {
+  std::fprintf(stderr, "teeterglide: %s\n", why.c_str());
+  showProblemInPage(why.c_str());
+  return 1;
+}
+
 EM_BOOL onContextLost(int, const void*, void*) {
   pageState().contextLost = true;
   return EM_TRUE;  // the page asks for the context back
@@ -206,10 +220,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
   windowSettings.widthPixels = settings.windowWidthPixels;
   windowSettings.heightPixels = settings.windowHeightPixels;
   p.window = SdlWindow::open(windowSettings, &error);
-  if (!p.window) {
-    std::fprintf(stderr, "teeterglide: %s\n", error.c_str());
-    return 1;
-  }
+  if (!p.window) return cannotRun("this browser cannot draw the game (" + error + ")");
   GlRendererSettings rendering;
   rendering.shadowMapSizePixels = settings.shadowMapSizePixels;
   rendering.antiAliasingSamples = settings.antiAliasingSamples;
@@ -218,10 +229,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
   rendering.edgeBevels = settings.edgeBevels;
   rendering.roundParticles = settings.roundParticles;
   p.renderer = std::make_unique<CanvasRenderer>(rendering);
-  if (!p.renderer->start(&error)) {
-    std::fprintf(stderr, "teeterglide: the renderer cannot start: %s\n", error.c_str());
-    return 1;
-  }
+  if (!p.renderer->start(&error)) return cannotRun("the renderer cannot start: " + error);
   emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
   emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
 
