@@ -51,7 +51,7 @@ web:
 # Serves the page on this machine only, for a person to play: http://127.0.0.1:$(WEB_PORT)/
 web-serve: web
 	@echo "Teeter & Glide: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
-	@cd $(WEB_DIR) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	@cd $(WEB_DIR) && exec $$(command -v /usr/bin/python3 || command -v python3) -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 # Plays both games in headless Chromium (tools/web/test/).
 web-test: web

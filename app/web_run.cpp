@@ -30,6 +30,7 @@
 #include "platform/render/headless_renderer.h"
 #include "platform/window/sdl_input_source.h"
 #include "platform/window/sdl_window.h"
+#include "platform/window/web_page_visibility.h"
 #include "scenes/launcher/game_pictures.h"
 
 namespace tg {
@@ -164,11 +165,10 @@ void step() {
   PageState& state = pageState();
   const double started = emscripten_get_now();
   takeUpContextChanges(p);
-  // Hidden: no frames, input dropped, the clock stopped (the browser sends few or no
-  // animation frames then anyway).
+  // Hidden: no frames, input dropped, the clock stopped (from the moment the page was hidden:
+  // the browser sends few or no animation frames then).
   p.sdlInput->pump();
   state.hidden = !p.window->visible();
-  p.clock.setHidden(state.hidden);
   if (state.hidden) {
     p.sdlInput->dropPendingInput();
     return;
@@ -233,6 +233,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
   emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
   emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
 
+  watchPageVisibility([](bool hidden) { page().clock.setHidden(hidden); });
   p.sdlInput = std::make_unique<SdlInputSource>(*p.window);
   p.input = std::make_unique<PageInput>(*p.sdlInput);
   p.running = std::make_unique<RunningScene>(registry, p.clock, *p.input, FrameLoopSettings::from(settings),

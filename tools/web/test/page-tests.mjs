@@ -217,23 +217,35 @@ const tests = {
 
   async 'game time stands still while the page is hidden'(browser, server) {
     const game = await fresh(browser, server, { query: '?game=tower' });
+    // As a browser hides a page: its visibility changes, and it gets no animation frames
+    // until it is shown again.
     const setHidden = (hidden) => game.page.evaluate((h) => {
+      if (!window.realAnimationFrame) {
+        window.realAnimationFrame = window.requestAnimationFrame;
+        window.heldFrames = [];
+        window.requestAnimationFrame = (f) => (window.pageHidden ? window.heldFrames.push(f)
+                                                                 : window.realAnimationFrame(f));
+      }
+      window.pageHidden = h;
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
       document.dispatchEvent(new Event('visibilitychange'));
+      if (!h) for (const f of window.heldFrames.splice(0)) window.realAnimationFrame(f);
     }, hidden);
     await sleep(500);
+    const before = await game.state();
     await setHidden(true);
-    await game.waitFor((s) => s.hidden, 'the page to count as hidden');
-    const at = (await game.state()).gameSeconds;
     await sleep(1500);
     const still = await game.state();
-    check(still.gameSeconds === at, `no game time while hidden: ${at} -> ${still.gameSeconds}`);
+    check(still.steps <= before.steps + 2, `no frames while hidden: ${before.steps} -> ${still.steps}`);
+    const shown = Date.now();
     await setHidden(false);
-    await game.waitFor((s) => !s.hidden && s.gameSeconds > at, 'game time to go on');
+    await game.waitFor((s) => s.steps > still.steps + 2, 'frames again');
     const back = await game.state();
-    check(back.realSeconds - still.realSeconds < 0.5,
-          `its clock goes on from where it stood: ${still.realSeconds} -> ${back.realSeconds} s`);
+    // The frames after the pause carry the time since it was shown, not the second and a half
+    // it was hidden (nor the 0.1 s a long frame is cut to).
+    const real = back.realSeconds - still.realSeconds, wall = (Date.now() - shown) / 1000;
+    check(real < wall + 0.05, `its clock went on from where it stood: ${real} s of frames in ${wall} s`);
     await noFaults(game);
   },
 
