@@ -14,7 +14,6 @@
 //                  pull along its length, its colour, the camera's field of view
 // Screen points are drawable pixels with the origin at the bottom left, as the game's.
 #include <emscripten.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +33,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/gl/gl_error_flag.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_elements.h"
@@ -45,8 +45,6 @@
 namespace tg {
 
 namespace {
-
-constexpr GLenum kContextLost = 0x9242;  // WebGL's CONTEXT_LOST_WEBGL, not an error of ours
 
 std::string quoted(const std::string& text) {
   std::string out = "\"";
@@ -72,7 +70,6 @@ std::string point(Vec2 p) {
 std::string state(Scene& scene) {
   const PageState& page = pageState();
   const GameTime& t = scene.time();
-  GLenum error = glGetError();
   std::ostringstream s;
   s << "{\"scene\":" << quoted(scene.name()) << ",\"frame\":" << t.frame << ",\"gameSeconds\":" << t.gameSeconds
     << ",\"realSeconds\":" << t.realSeconds << ",\"screen\":" << point(scene.screenSize())
@@ -84,7 +81,7 @@ std::string state(Scene& scene) {
     << ",\"totalDrawnStepMs\":" << page.times.totalDrawnStepMs << ",\"totalPhysicsMs\":" << page.times.totalPhysicsMs
     << ",\"totalRenderMs\":" << page.times.totalRenderMs << ",\"firstFrameMs\":" << page.times.firstFrameMs
     << ",\"mouse\":" << point(scene.input().mouse().position)
-    << ",\"glError\":" << (error == kContextLost ? 0 : error) << "}";
+    << ",\"glError\":" << gl::takeErrorFlag() << "}";
   return s.str();
 }
 
