@@ -9,7 +9,6 @@
 #include "platform/core/overlay.h"
 #include "scenes/launcher/game_pictures.h"
 #include "app/scene_runner.h"
-#include "platform/sys/child_process.h"
 #include "platform/sys/settings.h"
 
 extern char** environ;
@@ -68,8 +67,9 @@ int main(int argc, char** argv) {
   if (!notice.empty()) std::fprintf(stderr, "teeterglide: %s\n", notice.c_str());
   const Settings& active = running->settings;
   installSandboxAdNetworksIfMissing(active);
-  // The launcher's pictures of the games are drawn by this program in headless runs of its own.
-  if (!options->headless) GamePictures::setProgram(currentProgramPath());
+  // The launcher's pictures of the games are drawn by this program in headless runs of its own
+  // (in a page, by the page itself).
+  if (!options->headless) prepareGamePictures(registry);
   const int code = options->autoplay   ? runAutoplay(*options, active)
                    : options->headless ? runHeadless(*options, active, registry)
                                        : runWindowed(*options, active, registry);

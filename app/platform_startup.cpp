@@ -6,6 +6,7 @@
 #include "platform/core/message_text.h"
 #include "platform/core/platform_services.h"
 #include "platform/store/save_notice.h"
+#include "platform/store/write_behind_store.h"
 
 namespace tg {
 
@@ -20,9 +21,9 @@ RunningPlatform::~RunningPlatform() {
 }
 
 bool RunningPlatform::finishSaving() {
-  if (!store) return true;
-  const UnsavedReport report = store->finish();
-  const SavingCounts c = store->counts();
+  if (!saving) return true;
+  const UnsavedReport report = saving->finish();
+  const SavingCounts c = saving->counts();
   // Only a run in which the disk refused something says how saving went.
   if (c.failedAttempts > 0) {
     std::fprintf(stderr,
@@ -32,7 +33,7 @@ bool RunningPlatform::finishSaving() {
                  static_cast<unsigned long long>(c.failedAttempts), static_cast<unsigned long long>(c.lost));
   }
   if (report.empty()) return true;
-  std::fprintf(stderr, "teeterglide: %s\n", report.message(store->disk().path().string()).c_str());
+  std::fprintf(stderr, "teeterglide: %s\n", report.message(saving->disk().path().string()).c_str());
   return false;
 }
 
@@ -56,30 +57,9 @@ std::unique_ptr<RunningPlatform> startPlatform(const AppOptions& options, Settin
                                                std::string& notice) {
   auto run = std::make_unique<RunningPlatform>();
   run->settings = std::move(settings);
-  StoreSettings storeSettings;
-  if (!options.dataDir.empty()) storeSettings.directory = options.dataDir;
-  StoreOpenResult opened = SqlitePreferenceStore::open(storeSettings);
-  switch (opened.status) {
-    case StoreOpenStatus::Locked:
-    case StoreOpenStatus::Unreadable:
-      error = "cannot open the preferences in " + quotedForMessage(storeSettings.directory.string(), 200) + " (" +
-              storeOpenStatusName(opened.status) + "): " + messageExcerpt(opened.error, 400);
-      return nullptr;
-    case StoreOpenStatus::RecoveredFromCorruption:
-      notice = "the preferences were damaged and have been reset; the old file is " +
-               messageExcerpt(opened.movedAsidePath.string(), 200) +
-               (opened.error.empty() ? "" : " (" + messageExcerpt(opened.error, 400) + ")");
-      break;
-    case StoreOpenStatus::Opened:
-    case StoreOpenStatus::CreatedFresh: break;
-  }
-  if (!opened.store) {
-    error = "cannot open the preferences: " + messageExcerpt(opened.error, 400);
-    return nullptr;
-  }
-  run->store = std::make_unique<WriteBehindStore>(std::move(opened.store));
-  WriteBehindStore* const saving = run->store.get();
-  openSaveNotice([saving] { return saving->problem(); });
+  run->store = openPreferenceStore(options, error, notice, run->saving);
+  if (!run->store) return nullptr;
+  if (WriteBehindStore* const saving = run->saving) openSaveNotice([saving] { return saving->problem(); });
   const uint64_t seed = options.seed ? *options.seed
                                      : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                                            uint64_t(std::chrono::system_clock::now().time_since_epoch().count());

@@ -8,10 +8,12 @@
 #include "platform/core/frame_clock.h"
 #include "platform/core/running_scene.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/sys/child_process.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/sdl_input_source.h"
 #include "platform/window/window_system.h"
+#include "scenes/launcher/game_pictures.h"
 
 namespace tg {
 
@@ -22,6 +24,8 @@ void saySeeHeadless(const std::string& why) {
 }
 
 }  // namespace
+
+void prepareGamePictures(const SceneRegistry&) { GamePictures::setProgram(currentProgramPath()); }
 
 int runWindowed(const AppOptions& options, const Settings& settings, const SceneRegistry& registry) {
   if (options.frames == 0 && options.screenshot.empty()) return 0;

@@ -19,3 +19,10 @@ if(_bullet_inc)
   target_include_directories(tg_thirdparty SYSTEM INTERFACE ${_bullet_inc})
 endif()
 target_compile_definitions(tg_thirdparty INTERFACE GLM_FORCE_CXX17 GLM_ENABLE_EXPERIMENTAL)
+
+# The page's own files (web_*.cpp) are left out of the desktop program.
+function(tg_keep_platform_sources out_var)
+  set(kept ${${out_var}})
+  list(FILTER kept EXCLUDE REGEX "/web_[^/]*\\.cpp$")
+  set(${out_var} ${kept} PARENT_SCOPE)
+endfunction()

@@ -1,7 +1,6 @@
 # What `cmake --install` puts where, and the Debian package CPack makes from it.
 include(GNUInstallDirs)
 
-set(TG_VERSION "0.1.0")
 target_compile_definitions(teeterglide PRIVATE TG_VERSION="${TG_VERSION}")
 
 install(TARGETS teeterglide RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,7 +1,6 @@
 // The labels refreshed every frame: coins, floors, the current player, the stability readout.
-#include <charconv>
-
 #include "platform/core/platform_services.h"
+#include "platform/sys/number_text.h"
 #include "tower/game_controller.h"
 #include "tower/interface_controller.h"
 #include "services/wallet.h"
@@ -16,7 +15,7 @@ namespace {
 // The shortest text that reads back as the same float ("3.5", "0", "0.1234567").
 std::string floatText(float v) {
   char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const auto r = toChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 

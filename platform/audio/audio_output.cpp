@@ -19,6 +19,7 @@ class SilentAudioOutput final : public AudioOutput {
 struct OutputState {
   SilentAudioOutput silent;
   std::unique_ptr<AudioOutput> device;
+  int silences = 0;
 };
 OutputState& state() {
   // Never destroyed: sources in scenes that outlive main (the overlay) still stop their
@@ -31,7 +32,7 @@ OutputState& state() {
 
 AudioOutput& audioOutput() {
   OutputState& s = state();
-  return s.device ? *s.device : static_cast<AudioOutput&>(s.silent);
+  return s.device && s.silences == 0 ? *s.device : static_cast<AudioOutput&>(s.silent);
 }
 
 bool openAudioDevice() {
@@ -41,5 +42,8 @@ bool openAudioDevice() {
 }
 
 void closeAudioDevice() { state().device.reset(); }
+
+AudioSilence::AudioSilence() { ++state().silences; }
+AudioSilence::~AudioSilence() { --state().silences; }
 
 }  // namespace tg

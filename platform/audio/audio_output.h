@@ -34,4 +34,14 @@ bool openAudioDevice();
 // Stops every voice and closes the device; the output is silent again.
 void closeAudioDevice();
 
+// While one lives, audioOutput() is the silent output even with a device open: for a scene
+// run beside the one on screen only to draw a picture of it.
+class AudioSilence {
+ public:
+  AudioSilence();
+  ~AudioSilence();
+  AudioSilence(const AudioSilence&) = delete;
+  AudioSilence& operator=(const AudioSilence&) = delete;
+};
+
 }  // namespace tg

@@ -62,6 +62,10 @@ class MutedStandardError {
   int saved_ = -1;
 };
 
+#if defined(__EMSCRIPTEN__)
+// A page has no ALSA, and loading a library there stops the program.
+void muteAlsaLater() {}
+#else
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 // ALSA also reports later trouble (a device that goes away) through its own error hook; it is
@@ -74,6 +78,7 @@ void muteAlsaLater() {
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignoreAlsaMessage);
   dlclose(alsa);  // SDL keeps its own reference
 }
+#endif
 
 // Clips in the device's 16-bit stereo, ready to be played.
 using Frames = std::vector<int16_t>;

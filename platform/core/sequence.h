@@ -8,11 +8,11 @@
 //   Sequence blink() {
 //     for (;;) { toggle(); co_await waitSeconds(0.5); }
 //   }
-#include <coroutine>
 #include <cstdint>
 #include <map>
 #include <vector>
 
+#include "platform/core/coroutine.h"
 #include "platform/core/object_handle.h"
 
 namespace tg {
@@ -27,13 +27,13 @@ class Sequence {
   struct promise_type {
     SequenceScheduler* scheduler = nullptr;
     SequenceId id = 0;
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Sequence get_return_object() { return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   explicit Sequence(Handle h) : h_(h) {}
   Sequence(Sequence&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }

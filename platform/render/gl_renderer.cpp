@@ -12,6 +12,7 @@
 #include "platform/render/gl/gl_interface_pass.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_resources.h"
+#include "platform/render/gl/gl_shader_dialect.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/headless_renderer.h"
 #include "platform/render/material.h"
@@ -37,6 +38,8 @@ struct GlRenderer::Gpu {
   bool multisampling = false;
   gl::FrameTarget fadeFrom;
   GLuint whiteTexture = 0;
+  // A browser's canvas drops a blit into it that comes before any other drawing of the
+  // frame; there the window is cleared first.
   ~Gpu() {
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
   }
@@ -51,6 +54,14 @@ bool GlRenderer::initialise(std::string* error) {
   if (!gpu->shadow.build(gl::kShadowVertex, gl::kShadowFragment, error)) return false;
   if (!gpu->effect.build(gl::kEffectVertex, gl::kEffectFragment, error)) return false;
   if (!gpu->screen.build(gl::kScreenVertex, gl::kScreenFragment, error)) return false;
+  // Untextured draws sample this, so no sampler ever meets a texture of another kind (the
+  // shadow map's depth texture) left on its unit; WebGL refuses such draws.
+  glGenTextures(1, &gpu->whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, gpu->whiteTexture);
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   gpu_ = std::move(gpu);
   return true;
 }
@@ -327,6 +338,7 @@ void GlRenderer::drawScene(const std::vector<PixelRect>& rects) {
       g.lit.set("uScreen", Vec2(float(w), float(h)));
       // Looked up (and, the first time, uploaded on the active unit) before the shadow map is
       // bound to its unit, so an upload cannot take the shadow map's place.
+      glActiveTexture(GL_TEXTURE0);
       GLuint fogPicture = 0;
       if (fog && f.backgroundImage && f.backgroundImage->picture()) fogPicture = g.textures.texture(f.backgroundImage->picture());
       if (shadows) {
@@ -354,7 +366,7 @@ void GlRenderer::drawScene(const std::vector<PixelRect>& rects) {
           const glm::mat3 basis(d.world);
           g.lit.set("uObjectScale", Vec3(glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])));
         }
-        if (tex) glBindTexture(GL_TEXTURE_2D, tex);
+        glBindTexture(GL_TEXTURE_2D, tex ? tex : g.whiteTexture);
         // A mirrored placement (a negative scale) turns the winding around.
         const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0;
         if (mirrored) glFrontFace(GL_CW);

@@ -59,7 +59,13 @@ std::optional<Clock::time_point> parseWith(locale_t locale, const std::string& p
   if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
   const std::string copy(text);
   std::tm parts{};
+#if defined(__EMSCRIPTEN__)
+  // The browser's C library has the "C" locale alone, and no strptime_l.
+  (void)locale;
+  const char* end = strptime(copy.c_str(), pattern.c_str(), &parts);
+#else
   const char* end = strptime_l(copy.c_str(), pattern.c_str(), &parts, locale);
+#endif
   if (!end || *end != '\0') return std::nullopt;
   // The parser accepts day 31 of any month and second 60; the calendar check
   // turns those into failures instead of quietly moving to another day.

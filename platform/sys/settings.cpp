@@ -1,11 +1,11 @@
 #include "platform/sys/settings.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <variant>
 
 #include "platform/core/message_text.h"
+#include "platform/sys/number_text.h"
 
 namespace tg {
 
@@ -127,7 +127,7 @@ bool parseNumber(std::string_view text, Number* out) {
   const char* begin = text.data();
   const char* end = begin + text.size();
   if (begin != end && *begin == '+') ++begin;  // from_chars takes no plus sign
-  auto [stop, code] = std::from_chars(begin, end, *out);
+  auto [stop, code] = fromChars(begin, end, *out);
   return code == std::errc() && stop == end && begin != end;
 }
 

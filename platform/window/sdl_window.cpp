@@ -13,9 +13,22 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& s, std::string*
     return nullptr;
   };
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start the video system");
+#if defined(__EMSCRIPTEN__)
+  // A page's canvas: WebGL 2, which is OpenGL ES 3.0. It needs an alpha channel, or the
+  // RGBA8 multisampled target cannot be resolved into it and every frame stays black.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  constexpr int kNeededVersion = 30;
+  constexpr const char* kContext = "a WebGL 2 context";
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  constexpr int kNeededVersion = 33;
+  constexpr const char* kContext = "an OpenGL 3.3 core context";
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -28,10 +41,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& s, std::string*
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window_) return fail("cannot open a window");
   w->context_ = SDL_GL_CreateContext(w->window_);
-  if (!w->context_) return fail("cannot create an OpenGL 3.3 core context");
+  if (!w->context_) return fail((std::string("cannot create ") + kContext).c_str());
   if (SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_)) != 0) return fail("cannot use the OpenGL context");
-  if (epoxy_gl_version() < 33) {
-    if (error) *error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version());
+  if (epoxy_gl_version() < kNeededVersion) {
+    if (error) *error = std::string(kContext) + " is needed, the driver offers " + std::to_string(epoxy_gl_version());
     return nullptr;
   }
   w->vsync_ = s.vsync && SDL_GL_SetSwapInterval(1) == 0;

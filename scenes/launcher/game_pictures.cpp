@@ -19,6 +19,7 @@ namespace {
 
 struct Job {
   std::unique_ptr<ChildProcess> run;
+  std::unique_ptr<StillDrawing> drawing;
   std::string folder;
   Picture picture;
   bool finished = false;
@@ -36,6 +37,7 @@ struct Job {
 
 struct State {
   std::string program;
+  StillDrawer drawer;
   std::map<std::string, std::unique_ptr<Job>> jobs;
 };
 
@@ -67,14 +69,22 @@ std::string makeFolder() {
 
 void GamePictures::setProgram(std::string path) { state().program = std::move(path); }
 
+void GamePictures::setDrawer(StillDrawer drawer) { state().drawer = std::move(drawer); }
+
 void GamePictures::request(const std::string& game, int widthPixels, int heightPixels, float zoom, Vec2 focus) {
   State& s = state();
-  if (s.program.empty() || s.jobs.count(game)) return;
+  if ((s.program.empty() && !s.drawer) || s.jobs.count(game)) return;
   auto job = std::make_unique<Job>();
   job->width = widthPixels;
   job->height = heightPixels;
   job->focus = focus;
   zoom = std::clamp(zoom, 1.0f, 4.0f);
+  if (s.drawer) {
+    job->drawing = s.drawer(game, int(float(widthPixels) * zoom), int(float(heightPixels) * zoom));
+    if (!job->drawing) job->finished = true;
+    s.jobs.emplace(game, std::move(job));
+    return;
+  }
   job->folder = makeFolder();
   if (job->folder.empty()) {
     job->finished = true;
@@ -95,6 +105,12 @@ Picture GamePictures::get(const std::string& game) {
   auto it = state().jobs.find(game);
   if (it == state().jobs.end()) return nullptr;
   Job& job = *it->second;
+  if (!job.finished && job.drawing) {
+    if (!job.drawing->advance()) return nullptr;
+    job.finished = true;
+    job.picture = cut(job.drawing->picture(), job.width, job.height, job.focus);
+    job.drawing.reset();
+  }
   if (!job.finished && job.run) {
     const std::optional<int> code = job.run->poll();
     if (!code) return nullptr;

@@ -134,7 +134,12 @@ void buildLauncherScene(Scene& scene) {
   GameObject& hint = scene.create("Keys", &screen);
   // Wider than the portrait screen, so the one line never wraps where the text has a floor size.
   hint.add<RectTransform>().at({0.5f, 0}, {0, 110}, {2000, 60});
+#if defined(__EMSCRIPTEN__)
+  // A page is closed by its browser; Esc there only steps back.
+  makeLabel(scene, hint, "Esc steps back out of a game", 34, Color{0.9f, 0.93f, 1, 0.75f});
+#else
   makeLabel(scene, hint, "Esc steps back out of a game; Esc here quits", 34, Color{0.9f, 0.93f, 1, 0.75f});
+#endif
 }
 
 }  // namespace tg

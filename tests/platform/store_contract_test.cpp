@@ -1,10 +1,12 @@
-// Behaviour every preference store must share, run against both stores.
+// Behaviour every preference store must share, run against every store (the browser's over a
+// storage area in memory).
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
 #include <memory>
 
+#include "platform/store/local_storage_preference_store.h"
 #include "platform/store/memory_preference_store.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "platform/store/write_behind_store.h"
@@ -20,6 +22,22 @@ struct StoreKind {
 
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const StoreKind& value, std::ostream* out) { *out << value.name; }
+
+// Text entries in memory, as a page's localStorage holds them.
+class MemoryStorageArea final : public StorageArea {
+ public:
+  std::optional<std::string> read(std::string_view key) const override {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  bool write(std::string_view key, std::string_view value) override {
+    entries_.insert_or_assign(std::string(key), std::string(value));
+    return true;
+  }
+
+ private:
+  std::map<std::string, std::string, std::less<>> entries_;
+};
 
 const StoreKind kKinds[] = {
     {"Memory", [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
@@ -38,6 +56,9 @@ const StoreKind kKinds[] = {
        auto opened = SqlitePreferenceStore::open(settings);
        if (!opened.store) return nullptr;
        return std::make_unique<WriteBehindStore>(std::move(opened.store));
+     }},
+    {"LocalStorage", [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
+       return std::make_unique<LocalStoragePreferenceStore>(std::make_unique<MemoryStorageArea>());
      }},
 };
 

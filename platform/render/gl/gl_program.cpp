@@ -2,12 +2,16 @@
 
 #include <vector>
 
+#include "platform/render/gl/gl_shader_dialect.h"
+
 namespace tg::gl {
 
 namespace {
 GLuint compile(GLenum kind, const char* source, std::string* error) {
   const GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const std::string text = shaderSourceForContext(source, contextIsOpenGlEs());
+  const char* sources[] = {text.c_str()};
+  glShaderSource(s, 1, sources, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
