@@ -5,8 +5,6 @@
 
 #include "platform/core/message_text.h"
 #include "platform/core/platform_services.h"
-#include "platform/store/save_notice.h"
-#include "platform/store/write_behind_store.h"
 
 namespace tg {
 
@@ -18,23 +16,6 @@ RunningPlatform::~RunningPlatform() {
   if (p.links == &links) p.links = nullptr;
   if (p.reachability == &reachability) p.reachability = nullptr;
   if (p.settings == &settings) p.settings = nullptr;
-}
-
-bool RunningPlatform::finishSaving() {
-  if (!saving) return true;
-  const UnsavedReport report = saving->finish();
-  const SavingCounts c = saving->counts();
-  // Only a run in which the disk refused something says how saving went.
-  if (c.failedAttempts > 0) {
-    std::fprintf(stderr,
-                 "teeterglide: saving: %llu writes, %llu kept in memory and written later, %llu attempts refused, "
-                 "%llu lost\n",
-                 static_cast<unsigned long long>(c.writes), static_cast<unsigned long long>(c.writtenLater),
-                 static_cast<unsigned long long>(c.failedAttempts), static_cast<unsigned long long>(c.lost));
-  }
-  if (report.empty()) return true;
-  std::fprintf(stderr, "teeterglide: %s\n", report.message(saving->disk().path().string()).c_str());
-  return false;
 }
 
 bool buildSettings(const AppOptions& options, char** environment, Settings& out, std::string& error,
@@ -59,7 +40,6 @@ std::unique_ptr<RunningPlatform> startPlatform(const AppOptions& options, Settin
   run->settings = std::move(settings);
   run->store = openPreferenceStore(options, error, notice, run->saving);
   if (!run->store) return nullptr;
-  if (WriteBehindStore* const saving = run->saving) openSaveNotice([saving] { return saving->problem(); });
   const uint64_t seed = options.seed ? *options.seed
                                      : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                                            uint64_t(std::chrono::system_clock::now().time_since_epoch().count());

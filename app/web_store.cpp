@@ -11,4 +11,7 @@ std::unique_ptr<PreferenceStore> openPreferenceStore(const AppOptions&, std::str
   return std::make_unique<LocalStoragePreferenceStore>(browserLocalStorage());
 }
 
+// The page's storage answers every write at once: nothing is left to write at the end.
+bool RunningPlatform::finishSaving() { return true; }
+
 }  // namespace tg

@@ -23,6 +23,7 @@ set(TG_WEB_LEFT_OUT
   platform/sys/link_opener_spawn.cpp
   platform/sys/reachability_interfaces.cpp
   app/windowed_run.cpp
+  platform/store/write_behind_store.cpp
   app/desktop_store.cpp)
 
 function(tg_keep_platform_sources out_var)

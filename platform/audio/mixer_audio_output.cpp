@@ -97,6 +97,13 @@ Frames convert(const AudioClip& clip) {
 // Clips at least this long are made and converted on the preparing thread; shorter ones
 // (a click, a bubble) take well under a millisecond and are played at once.
 constexpr double kPreparedFromSeconds = 1.0;
+#ifdef __EMSCRIPTEN__
+// A page has one thread: there clips are made when first played, as they always were.
+constexpr bool kPrepareOnAThread = false;
+#else
+constexpr bool kPrepareOnAThread = true;
+#endif
+
 // Clips made ahead of their first start begin this long after they were asked for, so they
 // do not compete with a scene's start-up.
 constexpr std::chrono::seconds kAheadAfter{2};
@@ -118,7 +125,9 @@ struct Preparer {
   bool stopping = false;
 
   static void run(std::shared_ptr<Preparer> self) {
+#ifndef __EMSCRIPTEN__
     setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);  // behind the game and the drawing
+#endif
     std::unique_lock lock(self->mutex);
     for (;;) {
       self->wake.wait(lock, [&] { return self->stopping || !self->queue.empty(); });
@@ -175,8 +184,10 @@ class MixerAudioOutput final : public AudioOutput {
     Mix_AllocateChannels(kChannels);
     owner_.assign(kChannels, 0);
     opened_ = true;
-    preparer_ = std::make_shared<Preparer>();
-    std::thread(Preparer::run, preparer_).detach();
+    if (kPrepareOnAThread) {
+      preparer_ = std::make_shared<Preparer>();
+      std::thread(Preparer::run, preparer_).detach();
+    }
     return true;
   }
 
@@ -247,7 +258,9 @@ class MixerAudioOutput final : public AudioOutput {
   };
 
   static int volume(float gain) { return int(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-  static bool needsPreparing(const AudioClip& clip) { return clip.lengthSeconds() >= kPreparedFromSeconds; }
+  static bool needsPreparing(const AudioClip& clip) {
+    return kPrepareOnAThread && clip.lengthSeconds() >= kPreparedFromSeconds;
+  }
 
   // A clip to be heard now goes first; one made ahead waits its turn, and a while.
   void queue(const AudioClipPtr& clip, bool now) {
@@ -269,6 +282,7 @@ class MixerAudioOutput final : public AudioOutput {
 
   // Chunks of the clips the preparing thread has finished.
   void takeFinished() {
+    if (!preparer_) return;
     std::vector<std::pair<AudioClipPtr, Frames>> done;
     {
       std::lock_guard lock(preparer_->mutex);

@@ -1,8 +1,11 @@
 #include "platform/store/stored_number.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace tg {
 
@@ -45,8 +48,21 @@ std::optional<int32_t> integerFromText(std::string_view text) {
     if (ec == std::errc::result_out_of_range) return negative ? kMin : kMax;
   }
   double real = 0;
+#ifdef __EMSCRIPTEN__
+  // The browser toolchain's library reads no real numbers with from_chars; a page's locale is
+  // always "C", so strtod reads the same numbers there.
+  const std::string copy(text);
+  char* stop = nullptr;
+  errno = 0;
+  real = std::strtod(copy.c_str(), &stop);
+  if (stop != copy.c_str() + copy.size()) return std::nullopt;
+  const std::errc ec = errno == ERANGE && (real == HUGE_VAL || real == -HUGE_VAL || real == 0)
+                           ? std::errc::result_out_of_range
+                           : std::errc();
+#else
   auto [p, ec] = std::from_chars(text.data(), end, real, std::chars_format::general);
   if (p != end) return std::nullopt;
+#endif
   if (ec == std::errc::result_out_of_range) {
     // Beyond what a double holds: huge towards the end of the range its sign points to, or
     // so tiny that it is 0.

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <epoxy/gl.h>
-#include <epoxy/glx.h>
+#ifndef __EMSCRIPTEN__
+#include <epoxy/glx.h>  // copying changed parts of the back buffer, where X offers it
+#endif
 
 namespace tg {
 
@@ -75,6 +77,7 @@ Vec2 SdlWindow::pixelsPerWindowUnit() const {
 }
 
 void SdlWindow::findPartsPresenter() {
+#ifndef __EMSCRIPTEN__
   // Only where a swap would not wait for the display: with vsync the whole frame is swapped
   // at the display's pace instead of being copied in parts while it is being shown.
   if (vsync_) return;
@@ -89,6 +92,7 @@ void SdlWindow::findPartsPresenter() {
   copySubBuffer_ = [](void* d, unsigned long drawable, int x, int y, int width, int height) {
     glXCopySubBufferMESA(static_cast<Display*>(d), GLXDrawable(drawable), x, y, width, height);
   };
+#endif
 }
 
 void SdlWindow::present() { SDL_GL_SwapWindow(window_); }
