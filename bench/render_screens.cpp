@@ -4,7 +4,8 @@
 // Classic and in Boom (the tower asleep), the match paused, the finish screen once its count
 // is over, the tutorial, a path level and the path's completion panel (carousel playing).
 // Each screen is reached with taps at 60 frames a second of stepped time, then run in real
-// time, paced as the program paces itself, and measured: CPU of the whole process (the
+// time, paced as the program paces itself, with a sound device open as the program has one
+// (SDL's dummy driver), and measured: CPU of the whole process (the
 // driver's threads included) over a fixed number of seconds, frames drawn, and the longest
 // frame of the game thread (a stall shows there), and the pixels a drawn frame redrew on
 // average (of the 3-D picture, and of the picture shown with its interface).
@@ -25,6 +26,7 @@
 #include "bench/bench_platform.h"
 #include "bench/bench_window.h"
 #include "path/map_generator.h"
+#include "platform/audio/audio_output.h"
 #include "path/path_tags.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/game_object.h"
@@ -340,9 +342,13 @@ int main(int argc, char** argv) {
   GamePictures::setProgram((self.parent_path().parent_path() / "teeterglide").string());
   SceneRegistry registry;
   registerAllScenes(registry);
+  // A sound device as the program opens one (SDL's dummy driver here): songs are made and
+  // converted for it.
+  openAudioDevice();
   std::printf("Screens nobody touches, CPU of this process (all threads) in %% of one core; load average %.1f\n",
               bench::loadAverage());
   for (const auto& [w, h] : o.sizes) measure(o, settings, registry, w, h);
+  closeAudioDevice();
   GamePictures::reset();
   return 0;
 }

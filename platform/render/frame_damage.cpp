@@ -230,6 +230,35 @@ PixelRect planeUnder(const PixelRect& read, const ItemLook& plane, const WorldRe
   return PixelRect::around(lo, hi).grown(kPixelMargin).clipped(column);
 }
 
+// Of an item, the part under the texels `read`: its box seen from the light, cut to them
+// across the light and kept to its own depth along it, as the camera sees that.
+PixelRect partUnder(const PixelRect& read, const ItemLook& item, const WorldRecord& w, int size, const PixelRect& column) {
+  const WorldBounds b = worldBounds(item.world, meshBounds(item.mesh));
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (int c = 0; c < 8; ++c) {
+    const Vec3 p{(c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y, (c & 4) ? b.max.z : b.min.z};
+    const Vec4 l = w.lightViewProjection * Vec4(p, 1);
+    lo = glm::min(lo, Vec3(l) / l.w);
+    hi = glm::max(hi, Vec3(l) / l.w);
+  }
+  const Vec2 readLo = Vec2(read.x0, read.y0) / float(size) * 2.0f - 1.0f;
+  const Vec2 readHi = Vec2(read.x1, read.y1) / float(size) * 2.0f - 1.0f;
+  lo = Vec3(glm::max(Vec2(lo), readLo), lo.z);
+  hi = Vec3(glm::min(Vec2(hi), readHi), hi.z);
+  if (lo.x > hi.x || lo.y > hi.y) return {};
+  const Mat4 fromLight = glm::inverse(w.lightViewProjection);
+  Vec2 slo(1e30f), shi(-1e30f);
+  for (int c = 0; c < 8; ++c) {
+    const Vec4 world = fromLight * Vec4((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z, 1);
+    const Vec4 clip = w.viewProjection * Vec4(Vec3(world) / world.w, 1);
+    if (clip.w <= 1e-5f) return column;
+    const Vec2 p = (Vec2(clip) / clip.w * 0.5f + 0.5f) * w.screen;
+    slo = glm::min(slo, p);
+    shi = glm::max(shi, p);
+  }
+  return PixelRect::around(slo, shi).grown(kPixelMargin).clipped(column);
+}
+
 // The shadow map texels every lit item of `w` covers, opaque ones then transparent ones.
 std::vector<PixelRect> receiverTexels(const WorldRecord& w, int size) {
   std::vector<PixelRect> t;
@@ -240,8 +269,8 @@ std::vector<PixelRect> receiverTexels(const WorldRecord& w, int size) {
 }
 
 // Every pixel whose shadow lookup may read the texels `t`: of each lit item the light's
-// column over them reaches, the part inside the column (of a plane, where the column
-// meets it), as one rectangle.
+// column over them reaches, the part under them (of a plane, where the column meets it), as
+// one rectangle.
 PixelRect pixelsReading(const PixelRect& t, const WorldRecord& w, int size, const std::vector<PixelRect>& texels) {
   const PixelRect read = t.grown(kShadowReadTexels);
   const PixelRect column = columnOver(read, w, size);
@@ -249,7 +278,9 @@ PixelRect pixelsReading(const PixelRect& t, const WorldRecord& w, int size, cons
   if (column.empty()) return reading;
   auto receiver = [&](const ItemLook& item, const PixelRect& rect, const PixelRect& itemTexels) {
     if (!rect.intersects(column) || !itemTexels.intersects(read)) return;
-    reading = reading.united(item.mesh == Mesh::Plane ? planeUnder(read, item, w, size, column) : rect.clipped(column));
+    const PixelRect part =
+        item.mesh == Mesh::Plane ? planeUnder(read, item, w, size, column) : partUnder(read, item, w, size, column);
+    reading = reading.united(part.clipped(rect));
   };
   for (size_t i = 0; i < w.opaque.size(); ++i) receiver(w.opaque[i], w.opaqueRects[i], texels[i]);
   for (size_t i = 0; i < w.transparent.size(); ++i)
