@@ -140,9 +140,10 @@ void blockController::onDrag() {
   Vec2 pointer;
   if (!cam || !pointerPosition(pointer)) return;
   const Vec3 p = cam->screenToWorld({pointer.x, pointer.y, screenPoint_.z}, scene().screenSize()) + offset_;
-  transform().setPosition({p.x, pickedY_, p.z});
-  // Placing the block keeps its body's speed; gravity would add to it frame after frame.
-  holdStill();
+  // The platform's hand carries the block to the finger's point, pushing and dragging what
+  // it touches on the way.
+  if (RigidBody* body = gameObject().get<RigidBody>()) body->setHoldTarget({p.x, pickedY_, p.z});
+  else transform().setPosition({p.x, pickedY_, p.z});
   setFacesColor(touchedObjects_ != 0 ? draggingColor : dropableColor);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A player without a person for the tower game: on every human seat's turn it picks a block
-// and pulls it out of the tower the way a finger drags one (its position set every frame at
-// the height it was picked up, its speed held at zero, gravity left on), and once the block
+// and pulls it out of the tower the way a finger drags one (the platform's hand following a
+// point moved every frame at the height it was picked up), and once the block
 // touches nothing it lets go through the operations a release uses: the turn is finished
 // (coins paid), the block marked falling, its collider switched off and its fade-out started.
 // A block that stays blocked is put down where it is and another one is tried.

@@ -22,8 +22,7 @@ bool standing(const GameObject& o) {
   return bc && !bc->falling && !bc->pickedUp && !o.isBeingDestroyed();
 }
 
-// Carried as a hand carries a block: the platform then keeps the resting tower still
-// around it while it slides.
+// Carried by the platform's hand, as a player's block is.
 void setLifted(GameObject& block, bool lifted) {
   if (RigidBody* body = block.get<RigidBody>()) {
     body->setUseGravity(!lifted);
@@ -97,9 +96,8 @@ Sequence gameController::TurnCPU(uint64_t serial) {
     }
     if (bc->CheckIfBlockLiberable()) break;
     if (glm::distance(block->transform().position(), start) > giveUpDistance) break;
-    block->transform().setPosition(block->transform().position() +
-                                   block->transform().right() * float(time().frameSeconds) * discardSpeedCPU);
-    if (RigidBody* body = block->get<RigidBody>()) body->setVelocity({0, 0, 0});
+    if (RigidBody* body = block->get<RigidBody>())
+      body->setHoldTarget(body->holdTarget() + block->transform().right() * float(time().frameSeconds) * discardSpeedCPU);
     co_await waitFrame();
   }
 

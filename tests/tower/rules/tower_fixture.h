@@ -99,8 +99,8 @@ class TowerRigTest : public ::testing::Test {
   static blockController& bcOf(GameObject* o) { return *o->get<blockController>(); }
   int coins() const { return prefs().getInt(keys::kCoins); }
 
-  // Slides `b` out of the tower along its length as a finger drags it (placed every frame at
-  // its height, speed held at zero, gravity on) until it touches nothing; true when free.
+  // Slides `b` out of the tower along its length as a finger drags it (the platform's hand
+  // following a point moved every frame at its height) until it touches nothing; true when free.
   bool dragOut(GameObject* b, double maxRealSeconds = 4) {
     blockController& bc = bcOf(b);
     bc.pickedUp = true;
@@ -112,8 +112,7 @@ class TowerRigTest : public ::testing::Test {
         [&] {
           if (bc.CheckIfBlockLiberable() && travelled > 0) return true;
           travelled += float(scene_->time().frameSeconds) * 5;
-          b->transform().setPosition(start + along * travelled);
-          b->get<RigidBody>()->setVelocity({0, 0, 0});
+          b->get<RigidBody>()->setHoldTarget(start + along * travelled);
           return false;
         },
         maxRealSeconds);
