@@ -479,7 +479,6 @@ int main(int argc, char** argv) {
     else if (a == "--direct") o.layer = false;
     else if (a == "--layer") o.direct = false;
     else if (a == "--no-hold") o.tower.useHold = false;
-    else if (a == "--no-freeze") p.freezeAroundHeld = false;
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--reach") o.reaches = {float(std::atof(next()))};
     else if (a == "--first-seed") o.firstSeed = std::max(0, std::atoi(next()));

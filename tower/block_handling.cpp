@@ -150,9 +150,10 @@ void blockController::onDrag() {
 void blockController::carryTo(Vec3 p) {
   gameController* g = gc();
   if (!g || falling || !g->blockAllowed(&gameObject()) || !pickedUp || !heldByPlayer_) return;
-  transform().setPosition({p.x, pickedY_, p.z});
-  // Placing the block keeps its body's speed; gravity would add to it frame after frame.
-  holdStill();
+  // The platform's hand carries the block to the point, pushing and dragging what it touches
+  // on the way.
+  if (RigidBody* body = gameObject().get<RigidBody>()) body->setHoldTarget({p.x, pickedY_, p.z});
+  else transform().setPosition({p.x, pickedY_, p.z});
   setFacesColor(touchedObjects_ != 0 ? draggingColor : dropableColor);
 }
 

@@ -72,9 +72,7 @@ Sequence TowerAutoplayer::pull(uint64_t serial) {
     }
     if (travelled > giveUp) break;
     travelled += float(time().frameSeconds) * pullSpeed;
-    const Vec3 to = start + along * travelled;
-    block->transform().setPosition(to);
-    if (RigidBody* body = block->get<RigidBody>()) body->setVelocity({0, 0, 0});
+    if (RigidBody* body = block->get<RigidBody>()) body->setHoldTarget(start + along * travelled);
     bc->setFacesColor(bc->CheckIfBlockLiberable() ? bc->dropableColor : bc->draggingColor);
     co_await waitFrame();
   }

@@ -1,8 +1,8 @@
 #pragma once
 // A player without a person for the tower game: on every human seat's turn it picks a block
-// and pulls it out of the tower the way a finger drags one (its position set every frame at
-// the height it was picked up, its speed held at zero, gravity left on), and once the block
-// touches nothing it lets go of it and frees it through the block's own operations (release,
+// and pulls it out of the tower the way a finger drags one (the platform's hand following a
+// point moved every frame at the height it was picked up), and once the block touches
+// nothing it lets go of it and frees it through the block's own operations (release,
 // freeFromTower: the turn is finished and paid, the block fades out), as a player's hand does.
 // A block that stays blocked is put down where it is and another one is tried.
 // Used by the headless autoplay and the tests; the computer plays seat 2 as usual.

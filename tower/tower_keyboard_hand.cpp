@@ -135,6 +135,11 @@ void towerKeyboardHand::holdWithKeys(bool grabbing) {
     const Transform& view = cam->transform();
     direction = flat(view.right()) * across + flat(view.forward()) * along;
   }
+  // Along the block's length only, in or out, as a finger pulls a block: a held block carries
+  // its neighbours by friction, so a slant would shove the tower.
+  const Vec3 length = flat(block->transform().right());
+  const float way = glm::dot(direction, length);
+  direction = std::abs(way) < 1e-3f ? Vec3{0, 0, 0} : length * (way > 0 ? 1.0f : -1.0f);
   // Every frame, as a finger on the block is: a held block is placed by its hand.
   const float step = slideUnitsPerSecond * float(time().realFrameSeconds);
   bc->carryTo(block->transform().position() + direction * step);

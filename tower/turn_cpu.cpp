@@ -25,8 +25,8 @@ bool standing(const GameObject& o) {
   return bc && !bc->falling && !bc->pickedUp && !o.isBeingDestroyed();
 }
 
-// While the computer carries a block (held, as a hand holds one), it also floats and keeps
-// its rotation, so the push slides it straight out.
+// While the computer carries a block (held by the platform's hand, as a player's is), it also
+// floats and keeps its rotation, so the push slides it straight out.
 void setFloating(GameObject& block, bool floating) {
   if (RigidBody* body = block.get<RigidBody>()) {
     body->setUseGravity(!floating);
@@ -117,9 +117,8 @@ Sequence gameController::TurnCPU(uint64_t serial) {
     }
     if (bc->CheckIfBlockLiberable()) break;
     if (glm::distance(block->transform().position(), start) > giveUpDistance) break;
-    block->transform().setPosition(block->transform().position() +
-                                   block->transform().right() * float(time().frameSeconds) * discardSpeedCPU);
-    if (RigidBody* body = block->get<RigidBody>()) body->setVelocity({0, 0, 0});
+    if (RigidBody* body = block->get<RigidBody>())
+      body->setHoldTarget(body->holdTarget() + block->transform().right() * float(time().frameSeconds) * discardSpeedCPU);
     co_await waitFrame();
   }
 

@@ -8,6 +8,7 @@ PhysicsSettings physicsSettingsFrom(const Settings& s) {
   PhysicsSettings p;
   p.tickSeconds = s.physicsTickSeconds;
   p.subSteps = s.physicsSubSteps;
+  p.handSubSteps = s.physicsHandSubSteps;
   p.solverIterations = s.solverIterations;
   p.subStepAboveSpeed = float(s.physicsSubStepAboveSpeed);
   p.collisionMarginUnits = float(s.physicsCollisionMarginUnits);
@@ -19,7 +20,7 @@ PhysicsSettings physicsSettingsFrom(const Settings& s) {
   p.sleepLinearSpeed = float(s.physicsSleepLinearSpeed);
   p.sleepAngularSpeedRadians = float(s.physicsSleepAngularSpeedRadians);
   p.sleepAfterSeconds = float(s.physicsSleepAfterSeconds);
-  p.freezeAroundHeld = s.physicsFreezeAroundHeld;
+  p.handMaxSpeed = float(s.physicsHandMaxSpeed);
   return p;
 }
 

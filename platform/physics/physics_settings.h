@@ -19,16 +19,20 @@ struct PhysicsSettings {
   // sinking or creeping only with the finer step: at one 0.02 s step a woken tower sinks to
   // where that step comes to rest, and a tower kept awake walks apart.
   int subSteps = 4;
+  int handSubSteps = 2;
+  int handIterations = 0;  // 0: solverIterations
   float subStepAboveSpeed = 0.0f;
   int solverIterations = 16;
+  bool frictionAnchors = true;
+  float frictionErp = 0.002f;
   // Share of last step's contact impulses the solver starts from, and of the overlap it
   // removes per step.
   float warmStartingFactor = 0.85f;
   float contactErp = 0.2f;
   // Overlaps deeper than this are pushed apart without adding velocity (split impulse);
   // shallower ones by a velocity correction. (0, every overlap the quiet way, lets a tall
-  // tower sink and fall.)
-  float quietCorrectionDepthUnits = 0.04f;
+  // tower sink and fall; 0.04 let a box landing at 7 units per second hop off the ground.)
+  float quietCorrectionDepthUnits = 0.02f;
   // Overlap left alone, so resting contacts do not jitter.
   float allowedOverlapUnits = 0.0f;
   // Rounding of box corners inside the box (world units), kept below 20% of the smallest
@@ -44,16 +48,21 @@ struct PhysicsSettings {
   float defaultFriction = 0.6f;
   float defaultRestitution = 0.0f;
   // Fraction of velocity lost per second, like air drag.
-  float linearDampingPerSecond = 0.05f;
-  float angularDampingPerSecond = 0.1f;
+  float linearDampingPerSecond = 0.2f;
+  float angularDampingPerSecond = 0.2f;
   // A group of touching bodies sleeps once every one of them has stayed below both speeds
   // for sleepAfterSeconds of game time; it wakes when touched, moved or pushed.
   float sleepLinearSpeed = 0.08f;
   float sleepAngularSpeedRadians = 0.1f;
   float sleepAfterSeconds = 0.5f;
-  // While a body is held (RigidBody::setHeld), the bodies at rest around it are frozen until
-  // its contacts change, so a drag steps one body instead of the whole tower.
-  bool freezeAroundHeld = true;
+  // The hand (RigidBody::setHeld) follows its target at the target's own speed, never
+  // faster than this (units per second of game time): 0.06 units a sub-step, far less than
+  // a block's 0.5 height or 1 width, so it cannot pass through what it meets.
+  float handMaxSpeed = 12.0f;
+  // A held body slides on its contacts with this share of their friction: friction while
+  // sliding is lower than at rest, and at the full value the block's slide drags the
+  // floors it touches further than a converged solution would (docs/PERFORMANCE.md).
+  float handFrictionShare = 0.5f;
 };
 
 // The physics part of the program's settings.

@@ -58,12 +58,9 @@ const PhysicsSettings& PhysicsWorld::settings() const { return bullet_->settings
 void PhysicsWorld::fixedStep(double seconds) {
   ++ticks_;
   bullet_->takeOverPlacements();
-  // Freezing before the step keeps a sleeping tower out of a newly held body's island.
-  bullet_->updateHolds();
   if (bullet_->hasWork()) {
     bullet_->step(seconds);
     bullet_->writeBackPlacements();
-    bullet_->updateHolds();
     bullet_->takeStructureChanged();
     const PhysicsSettings& s = bullet_->settings();
     ledger_->update(bullet_->touchingPairs(s.touchingDistanceUnits),
@@ -93,6 +90,12 @@ void PhysicsWorld::objectDestroyed(GameObject& object) {
     leaving_.erase(it);
   }
   ledger_->closeAllOf(serial);
+}
+
+void PhysicsWorld::setHoldTarget(GameObject& object, Vec3 target) {
+  // Reached one frame after it is set: a target moved every frame is followed at its speed.
+  const GameTime& t = scene_.time();
+  bullet_->setHoldTarget(object, target, std::max(t.frameSeconds, t.physicsStepSeconds));
 }
 
 void PhysicsWorld::refresh(GameObject& object) { bullet_->refresh(object); }

@@ -72,6 +72,9 @@ class PhysicsWorld final : public SceneSystem {
   // Open contacts of one object (pairs it is part of).
   int openContactsOf(const GameObject& object) const;
 
+  // The hand's new target for a held body (RigidBody::setHoldTarget).
+  void setHoldTarget(GameObject& object, Vec3 target);
+
   // Plumbing for colliders and bodies: re-read the object's physics components.
   void refresh(GameObject& object);
   void forget(GameObject& object);

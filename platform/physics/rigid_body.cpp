@@ -30,13 +30,12 @@ btRigidBody* dynamicBody(const GameObject& o) {
   return e && e->rb && e->key.kind == BodyKind::Dynamic ? e->rb.get() : nullptr;
 }
 
-// The same, to be moved or woken: a body frozen around a held one thaws the world first.
+// The same, to be pushed or set moving: not while the hand carries it.
 btRigidBody* bodyToChange(const GameObject& o) {
   PhysicsWorld* w = worldOf(o);
   if (!w) return nullptr;
   Entry* e = w->bullet().find(o.id());
-  if (e && e->frozen) w->bullet().thaw();
-  return dynamicBody(o);
+  return e && !e->held ? dynamicBody(o) : nullptr;
 }
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -122,13 +121,22 @@ void RigidBody::setHeld(bool held) {
   if (PhysicsWorld* w = worldOf(gameObject())) w->bullet().holdChanged(gameObject());
 }
 
+void RigidBody::setHoldTarget(Vec3 position) {
+  if (PhysicsWorld* w = worldOf(gameObject()); w && held_) w->setHoldTarget(gameObject(), position);
+}
+
+Vec3 RigidBody::holdTarget() const {
+  PhysicsWorld* w = worldOf(gameObject());
+  return w && held_ ? w->bullet().holdTarget(gameObject()) : transform().position();
+}
+
 bool RigidBody::isSleeping() const {
   const btRigidBody* rb = dynamicBody(gameObject());
   return rb && !rb->isActive();
 }
 
 void RigidBody::wakeUp() {
-  if (btRigidBody* rb = bodyToChange(gameObject())) rb->activate(true);
+  if (btRigidBody* rb = dynamicBody(gameObject())) rb->activate(true);
 }
 
 void RigidBody::sleep() {

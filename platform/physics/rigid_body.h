@@ -46,13 +46,18 @@ class RigidBody : public Cloneable<RigidBody> {
   // The body's centre of mass in world space (the collider's centre).
   Vec3 centerOfMass() const;
 
-  // Held by the player's hand: game code sets the body's position every frame (and zeroes
-  // its velocity) while it stays dynamic; while held it does not turn about the vertical.
-  // The layer keeps the resting bodies it touches asleep while its contacts stay the same,
-  // and wakes them when a contact of it begins or ends, when it is released, or when
-  // anything else wakes them.
+  // The hand: one way for every holder (a finger, the computer's push, a script) to carry
+  // a dynamic body. While held, the body follows its hold target, the position its object
+  // should have, at the target's own speed (a new target is reached one frame after it was
+  // set), never faster than PhysicsSettings::handMaxSpeed. It keeps its rotation, is not
+  // moved by gravity, impulses or set velocities, and pushes and drags by friction what it
+  // touches, which cannot push it back. Released, it is dynamic again and at rest where
+  // the hand left it. Setting its object's position while held puts the hand there.
   bool isHeld() const { return held_; }
   void setHeld(bool held);
+  void setHoldTarget(Vec3 position);
+  // The target while held, else the object's position.
+  Vec3 holdTarget() const;
 
   bool isSleeping() const;
   void wakeUp();

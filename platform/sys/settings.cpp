@@ -64,6 +64,8 @@ const SettingEntry kTable[] = {
      "game time between physics steps"},
     {"physicsSubSteps", &Settings::physicsSubSteps, 1, 64,
      "world steps per physics tick while bodies settle or move fast"},
+    {"physicsHandSubSteps", &Settings::physicsHandSubSteps, 1, 64,
+     "world steps per physics tick while a held body moves"},
     {"solverIterations", &Settings::solverIterations, 1, 1000, "contact solver iterations"},
     {"blockFriction", &Settings::blockFriction, 0, 10, "friction coefficient of tower blocks"},
     {"blockRestitution", &Settings::blockRestitution, 0, 1, "bounciness of tower blocks"},
@@ -92,8 +94,8 @@ const SettingEntry kTable[] = {
      "spin below which a body may fall asleep"},
     {"physicsSleepAfterSeconds", &Settings::physicsSleepAfterSeconds, 0, 60,
      "game seconds at rest before touching bodies fall asleep"},
-    {"physicsFreezeAroundHeld", &Settings::physicsFreezeAroundHeld, kNoLimit, kNoLimit,
-     "while a body is held, resting bodies stay frozen until its contacts change"},
+    {"physicsHandMaxSpeed", &Settings::physicsHandMaxSpeed, 0.1, 100,
+     "fastest a held body follows its target, units per game second"},
 };
 
 const SettingEntry* find(std::string_view name) {

@@ -39,6 +39,7 @@ struct Settings {
   // Physics.
   double physicsTickSeconds = 0.02;
   int physicsSubSteps = 4;
+  int physicsHandSubSteps = 2;
   int solverIterations = 16;
   double blockFriction = 0.8;
   double blockRestitution = 0.0;
@@ -53,12 +54,12 @@ struct Settings {
   double physicsTouchingDistanceUnits = 0.01;
   double physicsKeepTouchingDistanceUnits = 0.02;
   double physicsDefaultFriction = 0.6;
-  double physicsLinearDampingPerSecond = 0.05;
-  double physicsAngularDampingPerSecond = 0.1;
+  double physicsLinearDampingPerSecond = 0.2;
+  double physicsAngularDampingPerSecond = 0.2;
   double physicsSleepLinearSpeed = 0.08;
   double physicsSleepAngularSpeedRadians = 0.1;
   double physicsSleepAfterSeconds = 0.5;
-  bool physicsFreezeAroundHeld = true;
+  double physicsHandMaxSpeed = 12;
 };
 
 // Sets the field called name (as written above) from text. Numbers must be

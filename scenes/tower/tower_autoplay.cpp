@@ -28,11 +28,14 @@ namespace {
 constexpr int kMaxTurns = 400;
 constexpr double kMaxRealSecondsPerMatch = 30 * 60;
 constexpr double kFrameSeconds = 1.0 / 60;
+// A match that ends this soon after the bomb went off was ended by the blast, not by a pull.
+constexpr double kBlastEndsWithinRealSeconds = 5;
 
 struct MatchResult {
   int turns = 0;
   int floorsBuilt = 0;
   int coins = 0;
+  double bombAt = -1;  // real seconds into the match; -1: it did not go off
   std::string ending;
 };
 
@@ -57,18 +60,21 @@ MatchResult playMatch(const gameConfig& config) {
   gc.InitNewGame();
   const bool armed = gc.explodeOn > 0;
   const int maxFrames = int(kMaxRealSecondsPerMatch / kFrameSeconds);
+  MatchResult r;
   int frame = 0;
   while (gc.gameStatus == GameStatus::Playing && gc.blocksDiscard < kMaxTurns && frame < maxFrames) {
     loop.runFrame();
     ++frame;
+    if (armed && r.bombAt < 0 && gc.explodeOn == -1) r.bombAt = frame * kFrameSeconds;
   }
-  MatchResult r;
   r.turns = gc.blocksDiscard;
   r.floorsBuilt = matchCoins(gc.floorsReached, MatchSetup::Config.initFloors, gc.blocksDiscard).floorsBuilt;
   r.coins = prefs().getInt(keys::kCoins) - coinsBefore;
-  const bool bombed = armed && gc.explodeOn == -1;
+  const bool bombed = r.bombAt >= 0;
   if (gc.gameStatus != GameStatus::Playing)
-    r.ending = bombed ? "a block reached the ground after the bomb" : "a block reached the ground";
+    r.ending = !bombed                                                    ? "a block reached the ground"
+               : frame * kFrameSeconds - r.bombAt <= kBlastEndsWithinRealSeconds ? "the bomb threw blocks to the ground"
+                                                                         : "a block reached the ground after the bomb";
   else
     r.ending = gc.blocksDiscard >= kMaxTurns ? "turn limit" : "time limit";
   gc.AbandonMatch();
@@ -89,8 +95,10 @@ int runTowerAutoplay(const AutoplayRequest& request, std::FILE* out) {
   config.playAlone = false;  // seat 2 is the computer
   for (int m = 1; m <= request.count; ++m) {
     const MatchResult r = playMatch(config);
-    std::fprintf(out, "match %d: turns %d, floors built %d, coins %d, ended: %s\n", m, r.turns, r.floorsBuilt, r.coins,
-                 r.ending.c_str());
+    char bomb[48] = "";
+    if (r.bombAt >= 0) std::snprintf(bomb, sizeof bomb, ", bomb at %.1f s", r.bombAt);
+    std::fprintf(out, "match %d: turns %d, floors built %d, coins %d%s, ended: %s\n", m, r.turns, r.floorsBuilt, r.coins,
+                 bomb, r.ending.c_str());
     std::fflush(out);
   }
   platform().store = previous;

@@ -3,6 +3,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_texture.h"
 #include "services/scale_zoom.h"
+#include "tower/tower_bomb.h"
 
 namespace tg {
 
@@ -20,12 +21,12 @@ GameObject& part(Scene& scene, GameObject& parent, const char* name, Mesh mesh, 
 
 void dressBoomDecoration(Scene& scene, GameObject& decoration, Vec3 at) {
   const float r = 1.1f;
-  part(scene, decoration, "Bomb", Mesh::Sphere, at + Vec3{0, r * 0.5f, 0}, {r, r, r},
-       makeMaterial(Color{0.12f, 0.12f, 0.14f, 1}));
-  part(scene, decoration, "Bomb cap", Mesh::Box, at + Vec3{0, r * 1.02f, 0}, {0.34f, 0.18f, 0.34f},
-       makeMaterial(Color{0.35f, 0.35f, 0.38f, 1}));
-  part(scene, decoration, "Fuse", Mesh::Box, at + Vec3{0.06f, r * 1.18f, 0}, {0.07f, 0.3f, 0.07f},
-       makeMaterial(Color{0.75f, 0.62f, 0.4f, 1}));
+  GameObject& body = part(scene, decoration, "Bomb", Mesh::Sphere, at + Vec3{0, r * 0.5f, 0}, {r, r, r},
+                          makeMaterial(Color{0.12f, 0.12f, 0.14f, 1}));
+  GameObject& cap = part(scene, decoration, "Bomb cap", Mesh::Box, at + Vec3{0, r * 1.02f, 0}, {0.34f, 0.18f, 0.34f},
+                         makeMaterial(Color{0.35f, 0.35f, 0.38f, 1}));
+  GameObject& fuse = part(scene, decoration, "Fuse", Mesh::Box, at + Vec3{0.06f, r * 1.18f, 0}, {0.07f, 0.3f, 0.07f},
+                          makeMaterial(Color{0.75f, 0.62f, 0.4f, 1}));
   GameObject& spark = part(scene, decoration, "Spark", Mesh::Sphere, at + Vec3{0.08f, r * 1.36f, 0},
                            {0.2f, 0.2f, 0.2f}, makeMaterial(Color{1, 0.7f, 0.15f, 1}));
   spark.get<MeshRenderer>()->castShadows = false;
@@ -37,6 +38,17 @@ void dressBoomDecoration(Scene& scene, GameObject& decoration, Vec3 at) {
   // whole 3-D picture.
   pulse.sleepBetweenMin = 9000;  // game time, which runs faster than real time in play
   pulse.sleepBetweenMax = 12000;
+  // The blast's flash: hidden until the bomb goes off.
+  GameObject& flash = part(scene, decoration, "Bomb flash", Mesh::Sphere, at + Vec3{0, r * 0.6f, 0}, {r, r, r},
+                           makeMaterial(Color{1, 0.93f, 0.6f, 1}, /*transparent=*/true));
+  flash.get<MeshRenderer>()->castShadows = false;
+  flash.setActive(false);
+  towerBomb& bomb = decoration.add<towerBomb>();
+  bomb.body = ObjectRef(&body);
+  bomb.cap = ObjectRef(&cap);
+  bomb.fuse = ObjectRef(&fuse);
+  bomb.spark = ObjectRef(&spark);
+  bomb.flash = ObjectRef(&flash);
 }
 
 void dressClassicDecoration(Scene& scene, GameObject& decoration, Vec3 at) {

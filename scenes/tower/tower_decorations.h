@@ -1,7 +1,8 @@
 #pragma once
-// The mode decorations beside the tower, one per mode: a bomb with a glowing fuse for Boom,
-// a pennant and a crate for Classic. Shapes only: no colliders, so nothing of the match
-// touches them.
+// The mode decorations beside the tower, one per mode: a bomb with a glowing fuse for Boom
+// (its fuse burns down before the blast, and it flashes and is gone when it goes off:
+// tower/tower_bomb.h), a pennant and a crate for Classic. Shapes only: no colliders, so
+// nothing of the match touches them.
 #include "platform/core/scene.h"
 
 namespace tg {

@@ -22,10 +22,12 @@ struct TowerRigSettings {
   float faceThickness = 0.02f;      // world units; the faces are thin slabs on the block's sides
   BlockSurface blockSurface;        // the program's tower takes it from its settings
   float explosionRadius = 12;       // reach of the bomb, world units from (0, 5, 0)
-  // The blast's strength range on these 1 kg blocks: it shakes the tower hard and shifts
-  // blocks by up to a block's width, and a tower already weakened by pulls may go down.
-  float explosionMinPower = 2;
-  float explosionMaxPower = 4;
+  // The blast's strength range on these 1 kg blocks, each block's share falling off with its
+  // distance from the centre: it throws the tower about and blocks to the ground at every
+  // height (from about 5 the blast ends the match; below it, the tower only shakes:
+  // bench/tower_bomb.cpp).
+  float explosionMinPower = 7;
+  float explosionMaxPower = 11;
   bool useAds = true;
   bool withSounds = true;           // the clips and the songs from the sound library
   // Materials of the faces before any design is applied (F1, F2, F3 pairs).

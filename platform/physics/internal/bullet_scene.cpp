@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/internal/solver_rows.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -16,13 +17,22 @@ namespace {
 uint64_t objectKey(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
 
 // Two surfaces combine by the mean of their values, so a friction of 0.8 on both blocks
-// means 0.8 between them.
+// means 0.8 between them. A held body slides on its contacts with a share of that.
+btScalar handFrictionShare = 1;  // of the world stepping now
+
+bool heldBody(const btCollisionObject* o) {
+  const auto* e = static_cast<const Entry*>(o->getUserPointer());
+  return e && e->held;
+}
 btScalar meanOfTwo(const btCollisionObject* a, const btCollisionObject* b, bool friction) {
   const btScalar x = friction ? a->getFriction() : a->getRestitution();
   const btScalar y = friction ? b->getFriction() : b->getRestitution();
   return (x + y) * btScalar(0.5);
 }
-btScalar combineFriction(const btCollisionObject* a, const btCollisionObject* b) { return meanOfTwo(a, b, true); }
+btScalar combineFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  const btScalar mean = meanOfTwo(a, b, true);
+  return heldBody(a) || heldBody(b) ? mean * handFrictionShare : mean;
+}
 btScalar combineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
   return meanOfTwo(a, b, false);
 }
@@ -55,6 +65,7 @@ void configureSolver(btDiscreteDynamicsWorld& world, const PhysicsSettings& s) {
   info.m_erp2 = btScalar(s.contactErp);
   info.m_splitImpulsePenetrationThreshold = btScalar(-std::abs(s.quietCorrectionDepthUnits));
   info.m_linearSlop = btScalar(std::max(s.allowedOverlapUnits, 0.0f));
+  info.m_frictionERP = btScalar(s.frictionErp);
   world.setGravity(toBt(s.gravity));
 }
 
@@ -66,7 +77,7 @@ BulletScene::BulletScene(const PhysicsSettings& settings) : settings_(settings) 
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver_ = std::make_unique<ContactSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      config_.get());
   // Sleeping bodies and statics keep their bounds; moved ones are updated one by one.
@@ -80,7 +91,6 @@ BulletScene::~BulletScene() {
 }
 
 void BulletScene::configure(const PhysicsSettings& settings) {
-  thaw();
   settings_ = settings;
   configureSolver(*world_, settings_);
   for (auto& e : entries_) {
@@ -139,7 +149,6 @@ btTransform BulletScene::bodyPlacement(const GameObject& o, Vec3 offset) const {
 }
 
 void BulletScene::refresh(GameObject& o) {
-  thaw();
   const ShapeKey key = desiredKey(o);
   Entry* e = find(o.id());
   if (!e) {
@@ -172,7 +181,6 @@ void BulletScene::removeFromWorld(Entry& e) {
 }
 
 void BulletScene::rebuild(Entry& e, GameObject& o, const ShapeKey& key) {
-  thaw();  // a frozen body must not be remade without its mass
   btVector3 linear(0, 0, 0), angular(0, 0, 0);
   const bool hadMotion = e.rb && e.dynamic() && key.kind == BodyKind::Dynamic;
   if (hadMotion) {
@@ -243,6 +251,8 @@ void BulletScene::applyMotionProperties(Entry& e) {
   const float restitution = c && c->restitution() >= 0 ? c->restitution() : settings_.defaultRestitution;
   rb.setFriction(btScalar(friction));
   rb.setRestitution(btScalar(restitution));
+  if (settings_.frictionAnchors) rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_HAS_FRICTION_ANCHOR);
+  else rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_HAS_FRICTION_ANCHOR);
   if (e.key.kind != BodyKind::Dynamic) return;
   const RigidBody* body = e.body;
   const float mass = usableMass(body ? body->mass() : 1.0f);
@@ -261,13 +271,8 @@ void BulletScene::applyMotionProperties(Entry& e) {
     rb.setGravity(btVector3(0, 0, 0));
   }
   const bool frozen = body && body->freezeRotation();
-  // A held body does not turn about the vertical: left free, contact friction slowly turns
-  // a sliding block until its ends catch its neighbours. It may still tilt to rest on
-  // everything under it.
-  const bool held = body && body->isHeld();
-  rb.setAngularFactor(frozen ? btVector3(0, 0, 0) : held ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
+  rb.setAngularFactor(frozen ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
   if (frozen) rb.setAngularVelocity(btVector3(0, 0, 0));
-  if (held) rb.setAngularVelocity(rb.getAngularVelocity() * btVector3(1, 0, 1));
   rb.setDamping(btScalar(std::clamp(settings_.linearDampingPerSecond, 0.0f, 1.0f)),
                 btScalar(std::clamp(settings_.angularDampingPerSecond, 0.0f, 1.0f)));
   rb.setSleepingThresholds(btScalar(settings_.sleepLinearSpeed), btScalar(settings_.sleepAngularSpeedRadians));
@@ -278,18 +283,30 @@ void BulletScene::applyMotionProperties(Entry& e) {
   const btScalar smallest = std::min({ext.x(), ext.y(), ext.z()});
   rb.setCcdMotionThreshold(smallest);
   rb.setCcdSweptSphereRadius(smallest * btScalar(0.8));
+  applyHold(e);
   rb.activate(true);
 }
 
 void BulletScene::forget(const GameObject& o) {
   Entry* e = find(o.id());
   if (!e) return;
-  thaw();
   removeFromWorld(*e);
   bySerial_.erase(e->serial);
   byObject_.erase(objectKey(o.id()));
   std::erase_if(entries_, [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
   structureChanged_ = true;
+}
+
+void BulletScene::refreshFrictionOf(const Entry& e) {
+  if (!e.rb) return;
+  handFrictionShare = btScalar(std::clamp(settings_.handFrictionShare, 0.0f, 1.0f));
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (m->getBody0() != e.rb.get() && m->getBody1() != e.rb.get()) continue;
+    const btScalar friction = combineFriction(m->getBody0(), m->getBody1());
+    for (int j = 0; j < m->getNumContacts(); ++j) m->getContactPoint(j).m_combinedFriction = friction;
+  }
 }
 
 void BulletScene::wakePartners(const Entry& e) {
@@ -321,13 +338,15 @@ void BulletScene::takeOverPlacements() {
       continue;
     }
     const btTransform placement(toBt(r), toBt(p + r * e.offset));
-    // The hand's moves do not wake what a held body touches; its contacts changing does.
-    if (!isHeld(e)) {
-      thaw();
-      wakePartners(e);
-    }
+    wakePartners(e);
     e.rb->setWorldTransform(placement);
+    // A teleport gives no speed, a kinematic body's placement does (its speed comes from
+    // how far it was moved); a held body is put down at its new place and stays there.
     if (e.key.kind != BodyKind::Kinematic) e.rb->setInterpolationWorldTransform(placement);
+    if (e.held) {
+      e.holdTarget = p;
+      e.holdMoving = false;
+    }
     if (e.key.kind == BodyKind::Dynamic) e.rb->activate(true);
     world_->updateSingleAabb(e.rb.get());
     structureChanged_ = true;
@@ -352,7 +371,7 @@ bool BulletScene::moving() const {
 }
 
 bool BulletScene::hasWork() const {
-  if (structureChanged_) return true;
+  if (structureChanged_ || handsMoving()) return true;
   for (const auto& e : entries_)
     if (e->rb && e->key.kind != BodyKind::Static && e->rb->isActive()) return true;
   return false;
@@ -360,17 +379,28 @@ bool BulletScene::hasWork() const {
 
 void BulletScene::step(double seconds) {
   if (!(seconds > 0)) return;
+  // Both are process-wide in Bullet: set for this world's step, whatever ran before it.
+  gCalculateCombinedFrictionCallback = &combineFriction;
+  gCalculateCombinedRestitutionCallback = &combineRestitution;
+  handFrictionShare = btScalar(std::clamp(settings_.handFrictionShare, 0.0f, 1.0f));
   gDeactivationTime = btScalar(std::max(settings_.sleepAfterSeconds, 0.0f));
   // Fine steps from the moment something wakes, moves or arrives until everything sleeps
   // again: switching back and forth while a stack settles would shake it, and a stack woken
   // at one coarse step per tick sinks to where that step comes to rest.
   if (settings_.subStepAboveSpeed <= 0 || moving()) fineSteps_ = true;
   addedBodies_ = false;
-  const int n = fineSteps_ ? std::clamp(settings_.subSteps, 1, 64) : 1;
+  // While a hand moves, its own (fewer) sub-steps: the dragged tower already carries its
+  // weight, and the slide costs in proportion to the steps.
+  const bool hand = handsMoving() && settings_.handSubSteps > 0;
+  const int fine = hand ? settings_.handSubSteps : settings_.subSteps;
+  const int n = fineSteps_ ? std::clamp(fine, 1, 64) : 1;
+  const int iterations = hand && settings_.handIterations > 0 ? settings_.handIterations : settings_.solverIterations;
+  world_->getSolverInfo().m_numIterations = std::clamp(iterations, 1, 1000);
   const btScalar dt = btScalar(seconds / n);
   if (lastStepSeconds_ > 0 && dt != lastStepSeconds_) rescaleWarmStart(dt / lastStepSeconds_);
   lastStepSeconds_ = dt;
   for (int i = 0; i < n; ++i) {
+    advanceHands(dt);
     world_->stepSimulation(dt, 0, dt);
     ++worldSteps_;
   }

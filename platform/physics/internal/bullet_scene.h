@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/object_handle.h"
+#include "platform/physics/internal/solver_rows.h"
 #include "platform/physics/physics_settings.h"
 
 namespace tg {
@@ -52,10 +53,13 @@ struct Entry {
   std::unique_ptr<btRigidBody> rb;
   Vec3 offset{0, 0, 0};  // collider centre in world-scaled local units
   uint64_t seenVersion = 0;
-  // Made static while it rests and a held body moves among its neighbours (see
-  // held_bodies.cpp); a held body remembers what it touched when they were frozen.
-  bool frozen = false;
-  std::vector<uint32_t> heldPartners;
+  // Carried by the hand (hand.cpp): moved sideways each sub-step towards the target (the
+  // object's position) at holdSpeed units per second.
+  bool held = false;
+  Vec3 holdTarget{0, 0, 0};
+  float holdSpeed = 0;
+  bool holdMoving = false;  // not at its target yet
+  btQuaternion holdRotation = btQuaternion::getIdentity();  // as it was picked up
   bool inWorld() const { return rb != nullptr; }
   bool dynamic() const { return key.kind == BodyKind::Dynamic; }
 };
@@ -94,16 +98,15 @@ class BulletScene {
   bool takeStructureChanged();
 
   void wakePartners(const Entry& e);
+  // The friction of its contact points combined again (its hold began or ended).
+  void refreshFrictionOf(const Entry& e);
   void applyMotionProperties(Entry& e);
 
-  // Held bodies (held_bodies.cpp). While a body is held and everything else has come to
-  // rest, the resting bodies are frozen: static for the solver, so they neither wake nor
-  // join the held body's island. They thaw when a contact of a held body begins or ends,
-  // when a hold ends, and before anything else touches the world.
-  bool isHeld(const Entry& e) const;
+  // The hand (hand.cpp): a held body follows its target sideways. `arriveInSeconds` is the
+  // game time in which the hand should reach a new target (one frame after it is set).
   void holdChanged(const GameObject& object);
-  void thaw();
-  void updateHolds();
+  void setHoldTarget(const GameObject& object, Vec3 target, double arriveInSeconds);
+  Vec3 holdTarget(const GameObject& object) const;
 
   btDiscreteDynamicsWorld& world() { return *world_; }
   const btDiscreteDynamicsWorld& world() const { return *world_; }
@@ -119,15 +122,17 @@ class BulletScene {
   void removeFromWorld(Entry& e);
   btTransform bodyPlacement(const GameObject& o, Vec3 offset) const;
   void rescaleWarmStart(btScalar ratio);
-  std::vector<uint32_t> partnersOf(const Entry& e, float withinUnits) const;
-  bool heldContactsChanged(const Entry& e) const;
-  void freezeResting();
+  void applyHold(Entry& e);
+  // Moves every held body one sub-step of `dt` towards its target.
+  void advanceHands(btScalar dt);
+  void carry(Entry& e, btScalar dt);
+  bool handsMoving() const;
 
   PhysicsSettings settings_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<ContactSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<std::unique_ptr<Entry>> entries_;  // in order of arrival
   std::unordered_map<uint64_t, Entry*> byObject_;
@@ -136,7 +141,6 @@ class BulletScene {
   bool structureChanged_ = false;
   bool addedBodies_ = false;
   bool fineSteps_ = false;
-  bool frozen_ = false;
   btScalar lastStepSeconds_ = 0;
   uint64_t worldSteps_ = 0;
 };

@@ -13,6 +13,7 @@ TEST(PhysicsSettingsFromProgramSettings, DefaultsAreTheTunedOnes) {
   const PhysicsSettings p = physicsSettingsFrom(Settings{});
   EXPECT_EQ(p.tickSeconds, tuned.tickSeconds);
   EXPECT_EQ(p.subSteps, tuned.subSteps);
+  EXPECT_EQ(p.handSubSteps, tuned.handSubSteps);
   EXPECT_EQ(p.solverIterations, tuned.solverIterations);
   EXPECT_FLOAT_EQ(p.subStepAboveSpeed, tuned.subStepAboveSpeed);
   EXPECT_FLOAT_EQ(p.collisionMarginUnits, tuned.collisionMarginUnits);
@@ -24,7 +25,7 @@ TEST(PhysicsSettingsFromProgramSettings, DefaultsAreTheTunedOnes) {
   EXPECT_FLOAT_EQ(p.sleepLinearSpeed, tuned.sleepLinearSpeed);
   EXPECT_FLOAT_EQ(p.sleepAngularSpeedRadians, tuned.sleepAngularSpeedRadians);
   EXPECT_FLOAT_EQ(p.sleepAfterSeconds, tuned.sleepAfterSeconds);
-  EXPECT_EQ(p.freezeAroundHeld, tuned.freezeAroundHeld);
+  EXPECT_FLOAT_EQ(p.handMaxSpeed, tuned.handMaxSpeed);
 }
 
 TEST(PhysicsSettingsFromProgramSettings, SetValuesArriveAndBadOnesAreRefused) {

@@ -1,7 +1,8 @@
 // What must fall does fall, on the 18-floor tower at the tower's time scale: a floor left
 // with one side block, a block tipping over its base edge at the speed a rigid body would,
-// the top floor knocked off by a sideways push at the speed the plain engine needs, and a
-// held block dragged out from under a floor that then has too little support.
+// the top floor knocked off by a sideways push at the speed the plain engine needs, a held
+// block dragged out from under a floor that then has too little support, and (26 floors)
+// floor 15's middle block dragged out once its side blocks are gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +15,10 @@ namespace tg::testing {
 namespace {
 
 constexpr int kFloors = 18;
-// The speed from which the plain engine, stepped directly at four 0.005 s sub-steps a tick,
-// knocks all three top-floor blocks of this tower off (bench_physics_tower --only mustfall).
-constexpr float kDirectKnockOffSpeed = 5.72f;
+// The speed from which the plain engine, stepped directly with our tuning and the same
+// friction combination set explicitly, knocks all three top-floor blocks of this tower off
+// (bench_physics_tower --only mustfall).
+constexpr float kDirectKnockOffSpeed = 6.63f;
 
 // Game seconds until the top block has come down 2 units, at most `within`; -1 if not.
 double topComesDown(TowerFixture& f, double within) {
@@ -94,9 +96,9 @@ const MustFallCase kCases[] = {
        GameObject& held = f.block(5, 2);
        auto* rb = held.get<RigidBody>();
        rb->setHeld(true);
-       rb->setVelocity({0, 0, 0});
        const Vec3 from = held.transform().position();
        const Vec3 along = held.transform().right();
+       const float topFrom = f.top().transform().position().y;
        float moved = 0;
        int awake = 0;
        // The hand at 3 units per real second along the block's length, until it is free.
@@ -105,15 +107,36 @@ const MustFallCase kCases[] = {
              awake = std::max(awake, f.test().world().stats().awakeBodies);
              if (moved > 0.5f && f.test().world().openContactsOf(held) == 0) return true;
              moved += 3.0f / 60;
-             held.transform().setPosition(from + along * moved);
-             rb->setVelocity({0, 0, 0});
+             rb->setHoldTarget(from + along * moved);
              return false;
            },
            6);
        ASSERT_TRUE(freed);
        EXPECT_GT(awake, 1) << "the tower woke when the held block left a block it carried";
        rb->setHeld(false);
-       EXPECT_GE(topComesDown(f, 5), 0) << "the tower came down once the middle was gone";
+       // Dragged by the block's friction, the floor above may already be on its way down.
+       f.gameSeconds(5);
+       EXPECT_LT(f.top().transform().position().y, topFrom - 2) << "the tower came down once the middle was gone";
+     }},
+    {"MiddleDraggedOutOfAFloorWithoutItsSides",
+     [] {
+       // Balanced on floor 15's middle block alone, the floor above goes down with it.
+       TowerFixture f(26);
+       f.gameSeconds(2);
+       f.remove(f.block(15, 1));
+       f.remove(f.block(15, 3));
+       f.gameSeconds(3);
+       std::vector<std::pair<GameObject*, float>> heights;
+       for (const TowerBlock& b : f.blocks()) heights.emplace_back(b.object, b.object->transform().position().y);
+       GameObject& middle = f.block(15, 2);
+       ASSERT_LT(f.test().world().stats().awakeBodies, 1) << "it stood on the middle block";
+       f.carry(middle, middle.transform().position() + middle.transform().right() * 4.0f, 1);
+       middle.get<RigidBody>()->setHeld(false);
+       f.gameSeconds(10);
+       int off = 0;
+       for (auto& [b, y] : heights)
+         if (b != &middle && b->transform().position().y < y - 0.25f) ++off;
+       EXPECT_GE(off, 20) << "blocks off the tower";
      }},
 };
 

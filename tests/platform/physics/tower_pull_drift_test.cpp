@@ -1,7 +1,6 @@
-// Pulls as the computer opponent makes them leave the rest of the 18-floor tower where it
-// stood, and the tower asleep again soon after each re-spawn; a block held by the hand
-// and moved within the tower leaves the tower asleep and in place, yet anything else still
-// moves it.
+// Pulls as the computer opponent makes them, by the hand, on the 18-floor tower: the rest of
+// the tower stays nearly where it stood and is asleep again soon after each re-spawn; the
+// friction of a pulled block reaches its neighbours; a pause of the hand changes nothing.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,8 +30,10 @@ TEST(TowerPulls, OtherBlocksStayPutAndTheTowerSleepsSoonAfterEachRespawn) {
     for (const TowerBlock& b : f.blocks())
       if (b.object != &o) before[b.object] = b.object->transform().position();
     ASSERT_TRUE(f.pull(o)) << "pull " << n;
-    EXPECT_TRUE(f.test().until([&] { return f.test().world().stats().awakeBodies == 0; }, 2.0 / kTowerTimeScale))
-        << "pull " << n << ": asleep within 2 game seconds of the re-spawn";
+    // The pulled block's friction sets the tower swaying a little (a hand that placed it
+    // and zeroed its speed moved nothing, and the tower slept within 2 game seconds).
+    EXPECT_TRUE(f.test().until([&] { return f.test().world().stats().awakeBodies == 0; }, 3.0 / kTowerTimeScale))
+        << "pull " << n << ": asleep within 3 game seconds of the re-spawn";
     float worst = 0;
     for (auto& [b, p] : before)
       if (!b->isBeingDestroyed()) worst = std::max(worst, glm::length(b->transform().position() - p));
@@ -44,44 +45,69 @@ TEST(TowerPulls, OtherBlocksStayPutAndTheTowerSleepsSoonAfterEachRespawn) {
   EXPECT_LT(never, 0.05f) << "blocks never pulled, over all the pulls";
 }
 
-TEST(TowerHeldBlock, MovedWithinTheTowerLeavesTheRestAsleepAndInPlace) {
+// Floor 5's middle block pulled straight out by the hand at 1 unit per real second: the
+// friction of its slide reaches the floors it touches (with a hand that placed the block
+// and zeroed its speed, nothing else moved), yet the full floor holds the tower.
+TEST(TowerHand, FrictionOfAPulledBlockReachesItsNeighboursAndTheTowerStands) {
   TowerFixture f(kFloors);
   f.gameSeconds(2);
-  ASSERT_EQ(f.test().world().stats().awakeBodies, 0);
-  GameObject& held = f.block(4, 2);
-  const Vec3 from = held.transform().position();
-  const Vec3 along = held.transform().right();
+  GameObject& held = f.block(5, 2);
   std::map<GameObject*, Vec3> before;
   for (const TowerBlock& b : f.blocks()) before[b.object] = b.object->transform().position();
+  float worst = 0;
+  const Vec3 along = held.transform().right();
   auto* rb = held.get<RigidBody>();
   rb->setHeld(true);
-  rb->setVelocity({0, 0, 0});
-  int frames = 0, awakeLater = 0;
-  // Back and forth within half a unit, at 1 unit per real second, for 10 game seconds.
-  f.test().until(
+  const Vec3 from = held.transform().position();
+  float moved = 0;
+  const bool freed = f.test().until(
       [&] {
-        const float s = std::fmod(float(frames++) / 60, 2.0f);
-        held.transform().setPosition(from + along * (s < 1 ? s - 0.5f : 1.5f - s));
-        rb->setVelocity({0, 0, 0});
-        if (frames > 60) awakeLater = std::max(awakeLater, f.test().world().stats().awakeBodies);
+        for (auto& [b, p] : before)
+          if (b != &held) worst = std::max(worst, glm::length(b->transform().position() - p));
+        if (moved > 0.5f && f.test().world().openContactsOf(held) == 0) return true;
+        moved += 1.0f / 60;
+        rb->setHoldTarget(from + along * moved);
         return false;
       },
-      10 / kTowerTimeScale);
-  EXPECT_EQ(awakeLater, 1) << "only the held block stays awake";
-  EXPECT_GT(f.test().world().openContactsOf(held), 0) << "its contacts are still reported";
-  float worst = 0;
-  for (auto& [b, p] : before)
-    if (b != &held) worst = std::max(worst, glm::length(b->transform().position() - p));
-  EXPECT_LT(worst, 0.01f);
-  // Anything else that touches the world wakes the tower, held block or not.
-  GameObject& top = f.top();
-  const Vec3 topBefore = top.transform().position();
-  top.get<RigidBody>()->addImpulse({0, 3, 0});
-  f.test().frames(3);
-  EXPECT_GT(top.transform().position().y, topBefore.y + 0.05f) << "the top block was thrown up";
+      6);
+  ASSERT_TRUE(freed);
+  EXPECT_GT(worst, 0.03f) << "its friction moved a neighbour";
+  EXPECT_LT(worst, 0.5f) << "but did not drag the tower along";
   rb->setHeld(false);
-  f.test().frames(2);
-  EXPECT_GT(f.test().world().stats().awakeBodies, 1) << "the release wakes what it touches";
+  f.remove(held);
+  f.gameSeconds(5);
+  float fallen = 0;
+  for (auto& [b, p] : before)
+    if (b != &held) fallen = std::max(fallen, p.y - b->transform().position().y);
+  EXPECT_LT(fallen, 0.1f) << "nothing came down";
+}
+
+// A side block pressed into the middle block, the hand still long enough for the tower to
+// fall asleep, then pushed on: the middle block is shoved as far as without the pause (a
+// tower kept still around the hand would stop it like a wall).
+TEST(TowerHand, APauseDoesNotTurnTheTowerIntoAWall) {
+  for (double pause : {0.0, 3.0}) {
+    SCOPED_TRACE(pause);
+    TowerFixture f(kFloors);
+    f.gameSeconds(2);
+    GameObject& held = f.block(5, 1);
+    GameObject& middle = f.block(5, 2);
+    Vec3 towards = middle.transform().position() - held.transform().position();
+    towards.y = 0;
+    towards = glm::normalize(towards);
+    const Vec3 middleFrom = middle.transform().position();
+    const Vec3 start = held.transform().position();
+    const float gap = 0.02f;  // between a floor's blocks
+    f.carry(held, start + towards * (gap + 0.05f), 1);
+    f.test().seconds(pause);
+    if (pause > 0) {
+      EXPECT_EQ(f.test().world().stats().awakeBodies, 0) << "the tower fell asleep around the hand";
+    }
+    f.carry(held, start + towards * (gap + 0.5f), 1);
+    f.test().seconds(1);
+    EXPECT_GT(glm::length(middle.transform().position() - middleFrom), 0.3f) << "the push reached the middle block";
+    held.get<RigidBody>()->setHeld(false);
+  }
 }
 
 }  // namespace

@@ -65,28 +65,43 @@ class TowerFixture {
     return out;
   }
 
-  // Pushes the block out along its own x axis at 5 units per game second, gravity off and
-  // rotation frozen, until it touches nothing; frees it, lets it fall for the fade-out and
-  // puts a new block on top. False if it never came free.
+  // The hand pushes the block out along its own x axis at 5 units per game second, as the
+  // computer opponent does, until it touches nothing; lets it go and frees it, lets it fall
+  // for the fade-out and puts a new block on top. False if it never came free.
   bool pull(GameObject& o) {
     auto* rb = o.get<RigidBody>();
-    rb->setUseGravity(false);
-    rb->setFreezeRotation(true);
+    rb->setHeld(true);
     const bool freed = t_.until(
         [&] {
           if (t_.world().openContactsOf(o) == 0) return true;
-          o.transform().setPosition(o.transform().position() +
-                                    o.transform().right() * float(t_.scene().time().frameSeconds) * 5.0f);
+          rb->setHoldTarget(rb->holdTarget() + o.transform().right() * float(t_.scene().time().frameSeconds) * 5.0f);
           return false;
         },
         5);
-    rb->setFreezeRotation(false);
-    rb->setUseGravity(true);
+    rb->setHeld(false);
     o.get<BoxCollider>()->setEnabled(false);
     gameSeconds(1.5);
     spawnOnTop();
     remove(o);
     return freed;
+  }
+
+  // The hand carries `o` from where it is to `to` at `speed` units per real second (straight,
+  // at its height), then holds it there.
+  void carry(GameObject& o, Vec3 to, float speed) {
+    auto* rb = o.get<RigidBody>();
+    if (!rb->isHeld()) rb->setHeld(true);
+    const Vec3 from = rb->holdTarget();
+    const float length = glm::length(to - from);
+    float moved = 0;
+    t_.until(
+        [&] {
+          if (moved >= length) return true;
+          moved = std::min(length, moved + speed / 60);
+          rb->setHoldTarget(from + (to - from) * (length > 0 ? moved / length : 0.0f));
+          return false;
+        },
+        length / speed + 1);
   }
 
   void spawnOnTop() {

@@ -120,7 +120,7 @@ TEST_F(KeyboardHand, SpaceHeldPicksUpTheArrowsSlideItOutAndLettingGoFinishesTheT
   EXPECT_EQ(faceColour(*block, "F1_1"), bc->draggingColor);
   const Key out = outwardArrow(*block);
   holdKey(out, 2.2);
-  EXPECT_NEAR(block->transform().position().y, before.y, 0.02f) << "slid at its height";
+  EXPECT_NEAR(block->transform().position().y, before.y, 0.03f) << "slid at its height";
   EXPECT_GT(glm::length(block->transform().position() - before), 3.2f);
   EXPECT_EQ(bc->touchedObjects(), 0);
   EXPECT_EQ(faceColour(*block, "F1_1"), bc->dropableColor);

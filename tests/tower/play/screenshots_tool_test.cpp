@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "tower/rules/bomb_timer.h"
 #include "platform/render/gl_renderer.h"
 #include "tests/tower/play/tower_play_fixture.h"
 #include "platform/window/screenshot.h"
@@ -100,6 +101,24 @@ TEST_P(TowerScreenshots, SetupDragOptionsAndFinish) {
   platform_.store().setInt(keys::kTutorialDone, 0);  // as on a first start
   tap("Play again");
   shoot("tutorial");
+}
+
+// A Boom match: the fuse half burnt while the warning ticks, the blast's flash, and its
+// sparks a moment later with the tower thrown about and the bomb gone.
+TEST_P(TowerScreenshots, TheBombBurnsDownAndGoesOff) {
+  const Vec2 d = window_->drawableSize();
+  open(int(d.x), int(d.y));
+  frames(10);
+  startMatch();
+  seconds(1.5);
+  const double warning = double(BombTimer::kWarningRealSeconds);
+  gc()->explodeOn = float(scene().time().gameSeconds + (warning + 1) * double(gc()->gameSpeed));
+  seconds(1 + 0.5 * warning);
+  shoot("bomb-fuse");
+  seconds(0.5 * warning + 0.1);
+  shoot("bomb-blast");
+  seconds(0.25);
+  shoot("bomb-sparks");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TowerScreenshots, ::testing::Values(std::pair{720, 1280}, std::pair{1280, 720}),

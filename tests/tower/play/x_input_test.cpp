@@ -186,7 +186,7 @@ TEST_F(XInput, TheFinishScreenWaitsForTheFallenTowerAndEscapeSkipsTheWait) {
         body->addImpulse({9, 0, 7});
       }
   ASSERT_TRUE(runUntil([&] { return gc()->gameStatus == GameStatus::Finished; }, 10));
-  run(0.3);
+  run(0.05);
   EXPECT_FALSE(shown("panelFinish")) << "the falling tower is still in view";
   EXPECT_TRUE(ui()->watchingCollapse());
   key("Escape");

@@ -98,8 +98,8 @@ class TowerRigTest : public ::testing::Test {
   static blockController& bcOf(GameObject* o) { return *o->get<blockController>(); }
   int coins() const { return prefs().getInt(keys::kCoins); }
 
-  // Picks `b` up and slides it out of the tower along its length as a finger drags it
-  // (placed every frame at its height, speed held at zero, gravity on) until it touches
+  // Picks `b` up and slides it out of the tower along its length as a finger drags it (the
+  // platform's hand following a point moved every frame at its height) until it touches
   // nothing; true when free. The block stays in the hand.
   bool dragOut(GameObject* b, double maxRealSeconds = 4) {
     blockController& bc = bcOf(b);
@@ -111,8 +111,7 @@ class TowerRigTest : public ::testing::Test {
         [&] {
           if (bc.CheckIfBlockLiberable() && travelled > 0) return true;
           travelled += float(scene_->time().frameSeconds) * 5;
-          b->transform().setPosition(start + along * travelled);
-          b->get<RigidBody>()->setVelocity({0, 0, 0});
+          b->get<RigidBody>()->setHoldTarget(start + along * travelled);
           return false;
         },
         maxRealSeconds);

@@ -47,7 +47,7 @@ TEST_F(WholeMatch, ClassicFromTheFirstTurnToTheGround) {
   // After the end nothing goes on: no computer turn starts, the scripted player stops; the
   // fades under way finish and put their blocks on top.
   const int discarded = gc->blocksDiscard;
-  realSeconds(1.5);
+  realSeconds(2.5);  // a computer push under way may first have to clear the fallen blocks
   EXPECT_EQ(gc->gameStatus, GameStatus::Finished);
   EXPECT_LE(gc->blocksDiscard, discarded + 1) << "at most a push under way finishes";
   EXPECT_EQ(3 * (gc->floorsReached - 10) + gc->qtyInRow, gc->blocksDiscard) << "one new block on top per freed block";
