@@ -221,13 +221,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
   windowSettings.heightPixels = settings.windowHeightPixels;
   p.window = SdlWindow::open(windowSettings, &error);
   if (!p.window) return cannotRun("this browser cannot draw the game (" + error + ")");
-  GlRendererSettings rendering;
-  rendering.shadowMapSizePixels = settings.shadowMapSizePixels;
-  rendering.antiAliasingSamples = settings.antiAliasingSamples;
-  rendering.softShadows = settings.softShadows;
-  rendering.distanceFog = settings.distanceFog;
-  rendering.edgeBevels = settings.edgeBevels;
-  rendering.roundParticles = settings.roundParticles;
+  const GlRendererSettings rendering = GlRendererSettings::from(settings);
   p.renderer = std::make_unique<CanvasRenderer>(rendering);
   if (!p.renderer->start(&error)) return cannotRun("the renderer cannot start: " + error);
   emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);

@@ -38,13 +38,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     saySeeHeadless(error);
     return 1;
   }
-  GlRendererSettings rendering;
-  rendering.shadowMapSizePixels = settings.shadowMapSizePixels;
-  rendering.antiAliasingSamples = settings.antiAliasingSamples;
-  rendering.softShadows = settings.softShadows;
-  rendering.distanceFog = settings.distanceFog;
-  rendering.edgeBevels = settings.edgeBevels;
-  rendering.roundParticles = settings.roundParticles;
+  const GlRendererSettings rendering = GlRendererSettings::from(settings);
   auto renderer = std::make_unique<GlRenderer>(rendering);
   if (!renderer->initialise(&error)) {
     std::fprintf(stderr, "teeterglide: the renderer cannot start: %s\n", error.c_str());

@@ -257,14 +257,7 @@ void measure(const Options& o, const Settings& settings, const SceneRegistry& re
               "frames", "drawn", "per s", "longest ms", ">30ms", "3-D px", "shown px", "load");
   for (const Screen& s : screens()) {
     if (!wanted(o, s.name)) continue;
-    GlRendererSettings rendering;
-    rendering.shadowMapSizePixels = settings.shadowMapSizePixels;
-    rendering.antiAliasingSamples = settings.antiAliasingSamples;
-    rendering.softShadows = settings.softShadows;
-    rendering.distanceFog = settings.distanceFog;
-    rendering.edgeBevels = settings.edgeBevels;
-    rendering.roundParticles = settings.roundParticles;
-    GlRenderer gl(rendering);
+    GlRenderer gl(GlRendererSettings::from(settings));
     if (!gl.initialise(&error)) {
       std::printf("renderer: %s\n", error.c_str());
       return;

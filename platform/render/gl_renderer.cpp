@@ -19,8 +19,20 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shadow_fit.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/sys/settings.h"
 
 namespace tg {
+
+GlRendererSettings GlRendererSettings::from(const Settings& settings) {
+  GlRendererSettings rendering;
+  rendering.shadowMapSizePixels = settings.shadowMapSizePixels;
+  rendering.antiAliasingSamples = settings.antiAliasingSamples;
+  rendering.softShadows = settings.softShadows;
+  rendering.distanceFog = settings.distanceFog;
+  rendering.edgeBevels = settings.edgeBevels;
+  rendering.roundParticles = settings.roundParticles;
+  return rendering;
+}
 
 static_assert(sizeof(EffectVertex) == 9 * sizeof(float), "effect vertices are uploaded as 9 packed floats");
 

@@ -33,6 +33,9 @@ struct GlRendererSettings {
   bool edgeBevels = true;          // boxes' edges rounded in the light (Material::edgeBevelUnits)
   bool roundParticles = true;      // particles as soft discs instead of squares
   double sceneFadeSeconds = 0.25;  // a new scene fades in over the last picture of the old one; 0: cut
+
+  // The look the player's settings ask for; every window that draws the games starts from it.
+  static GlRendererSettings from(const Settings& settings);
 };
 
 class GlRenderer final : public FrameRenderer {

@@ -1,6 +1,8 @@
 #include "platform/physics/internal/solver_rows.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 
@@ -8,6 +10,7 @@ namespace tg::physics_detail {
 
 namespace {
 
+#if defined(__SSE2__)
 // Bullet's vectors are four floats; the fourth is not used and may hold anything. The
 // library was built without its 16-byte alignment, so its arrays of solver bodies are not
 // aligned: unaligned loads.
@@ -38,6 +41,22 @@ inline void apply(btSolverBody& body, const btVector3& normal, const btVector3& 
   const __m128 ang = _mm_mul_ps(load(angular), _mm_mul_ps(j, load(body.m_angularFactor)));
   store(body.m_deltaAngularVelocity, _mm_add_ps(load(body.m_deltaAngularVelocity), ang));
 }
+
+#else
+// Without SSE (a page's WebAssembly): the same sums, one lane at a time.
+// The change of relative speed along the row that the bodies' velocity changes so far give.
+inline float rowSpeed(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
+  return c.m_contactNormal1.dot(a.m_deltaLinearVelocity) + c.m_relpos1CrossNormal.dot(a.m_deltaAngularVelocity) +
+         c.m_contactNormal2.dot(b.m_deltaLinearVelocity) + c.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
+}
+
+inline void apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, float impulse) {
+  if (!body.m_originalBody) return;  // the ground and other fixed bodies
+  body.m_deltaLinearVelocity += normal * body.m_invMass * impulse * body.m_linearFactor;
+  body.m_deltaAngularVelocity += angular * (body.m_angularFactor * impulse);
+}
+
+#endif
 
 // One row: the impulse that brings its relative speed to its target, kept within
 // [lower, upper], is added to the row and applied to both bodies. Returns the change.
