@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/bare_renderer.h"
+#include "bench/bench_window.h"
 #include "platform/core/scene.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv) {
   using namespace tg;
+  bench::ensureDisplay(argc, argv);
   WindowSettings ws;
   if (argc > 1 && std::sscanf(argv[1], "%dx%d", &ws.widthPixels, &ws.heightPixels) != 2) return 2;
   std::string error;

@@ -12,7 +12,8 @@
 //   bench/bench_render_screens [--seconds S] [--settle S] [--size WxH]... [--only NAME]...
 //                              [--set NAME=VALUE]... [--pictures DIR]
 // --pictures writes each screen as drawn once it is reached (stepped time, so every run
-// draws the same picture), to compare the look of two builds.
+// draws the same picture), to compare the look of two builds, and after the measured
+// seconds what the window shows, checked against the same frame drawn whole.
 #include <SDL.h>
 
 #include <cstdio>
@@ -282,10 +283,27 @@ void measure(const Options& o, const Settings& settings, const SceneRegistry& re
     FramePacer pacer(pacing);
     runRealTime(run, *window, gl, pacer, o.settleSeconds);
     const Figures f = runRealTime(run, *window, gl, pacer, o.seconds);
+    std::string kept;
+    if (!o.pictures.empty()) {
+      // What the window shows after the frames drawn in part, against the same frame drawn
+      // whole: they must be the same picture.
+      const ImageData shown = readBackBuffer(int(d.x), int(d.y));
+      gl.invalidate();
+      gl.render(*run.scene, &overlayScene());
+      const ImageData whole = readBackBuffer(int(d.x), int(d.y));
+      size_t differ = 0;
+      for (size_t i = 0; i + 3 < shown.rgba.size() && i + 3 < whole.rgba.size(); i += 4)
+        differ += shown.rgba[i] != whole.rgba[i] || shown.rgba[i + 1] != whole.rgba[i + 1] || shown.rgba[i + 2] != whole.rgba[i + 2];
+      kept = differ == 0 ? "  shown = drawn whole" : "  shown differs from drawn whole in " + std::to_string(differ) + " pixels";
+      const std::string base = o.pictures + "/" + s.name + "-" + std::to_string(int(d.x)) + "x" + std::to_string(int(d.y));
+      if (!writePng(shown, base + "-shown.png", &error)) std::printf("  %s\n", error.c_str());
+      window->present(gl.lastChangedRects());
+    }
     std::printf("  %-16s %8.2f %8.2f %8.2f %8ld %7ld %7.1f %10.1f %6ld %9.0f %9.0f %6.1f\n", s.name, f.cpuPercent,
                 f.gameThreadPercent, f.logicPercent, f.frames, f.drawn,
                 double(f.drawn) / f.seconds, f.longestFrameMs, f.framesOver30Ms, f.scenePixels, f.shownPixels,
                 bench::loadAverage());
+    if (!kept.empty()) std::printf("%s\n", kept.c_str());
     std::fflush(stdout);
   }
 }

@@ -4,10 +4,11 @@
 // draws: textured and bevelled boxes that cast shadows on a ground, a transparent box, a
 // sphere that casts none, a background gradient, fog, particles, and an interface of rounded,
 // shadowed, glossy panels, a picture and text. Each case changes one thing between two
-// frames. Runs in the real window under a private Xvfb; skipped without one.
+// frames. Runs in the real window under a private Xvfb, each case in a process of its own;
+// skipped without Xvfb.
 #include <gtest/gtest.h>
-
-#include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -180,36 +181,59 @@ void PrintTo(const Setup& s, std::ostream* os) {
   *os << (s.samples > 1 ? "multisampled" : "one sample") << (s.windowKeepsPicture ? ", in the window" : ", own picture");
 }
 
-// The real window under a private Xvfb, shared by the cases of a suite.
+// Each case runs in a child process with its own window under a private Xvfb, so the GL
+// driver is never loaded into the test program (its own leaks stay out of the leak check).
+// The child reports an empty string for a pass, "skip: why" or what failed.
 class RealWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (window_ || std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
+    if (display_ || std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
     display_ = std::make_unique<test::VirtualDisplay>("640x640x24");
-    if (display_->name().empty()) return;
-    setenv("DISPLAY", display_->name().c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    WindowSettings ws;
-    ws.widthPixels = kWidth;
-    ws.heightPixels = kHeight;
-    std::string error;
-    window_ = SdlWindow::open(ws, &error);
   }
-  static void TearDownTestSuite() {
-    window_.reset();
-    SDL_Quit();
-    display_.reset();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-  }
+  static void TearDownTestSuite() { display_.reset(); }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no virtual display (Xvfb)";
+    if (!display_ || display_->name().empty()) GTEST_SKIP() << "no virtual display (Xvfb)";
   }
-  static ImageData shot() {
-    const Vec2 d = window_->drawableSize();
+
+  using Body = std::function<std::string(SdlWindow& window)>;
+  static void inWindow(const Body& body) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      setenv("DISPLAY", display_->name().c_str(), 1);
+      unsetenv("SDL_VIDEODRIVER");
+      WindowSettings ws;
+      ws.widthPixels = kWidth;
+      ws.heightPixels = kHeight;
+      std::string error;
+      std::string report;
+      if (auto window = SdlWindow::open(ws, &error)) {
+        report = body(*window);
+      } else {
+        report = "skip: no window: " + error;
+      }
+      if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
+      _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the drawing process failed";
+    if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+    EXPECT_EQ(report, "");
+  }
+  static ImageData shot(SdlWindow& window) {
+    const Vec2 d = window.drawableSize();
     return readBackBuffer(int(d.x), int(d.y));
   }
   static inline std::unique_ptr<test::VirtualDisplay> display_;
-  static inline std::unique_ptr<SdlWindow> window_;
 };
 
 class PartialRedraw : public RealWindow, public ::testing::WithParamInterface<std::tuple<Change, Setup>> {};
@@ -228,47 +252,45 @@ std::string firstDifference(const ImageData& a, const ImageData& b) {
 
 TEST_P(PartialRedraw, EqualsTheWholeFramePixelForPixel) {
   const auto& [change, setup] = GetParam();
-  if (setup.windowKeepsPicture && !window_->presentsParts()) GTEST_SKIP() << "the window cannot show parts";
-  GlRendererSettings settings;
-  settings.antiAliasingSamples = setup.samples;
-  World w(window_->drawableSize());
-  GlRenderer partly(settings);
-  std::string error;
-  ASSERT_TRUE(partly.initialise(&error)) << error;
-  partly.setWindowKeepsPicture(setup.windowKeepsPicture);
-  partly.render(w.scene, nullptr);
-  ASSERT_TRUE(partly.drewLastCall());
-  window_->present(partly.lastChangedRects());
-  change.make(w);
-  partly.render(w.scene, nullptr);
-  ASSERT_TRUE(partly.drewLastCall()) << "the change is drawn";
-  const GlRenderer::Redrawn redrawn = partly.lastRedrawn();
-  const ImageData partial = shot();
-  window_->present(partly.lastChangedRects());
+  inWindow([&](SdlWindow& window) -> std::string {
+    if (setup.windowKeepsPicture && !window.presentsParts()) return "skip: the window cannot show parts";
+    GlRendererSettings settings;
+    settings.antiAliasingSamples = setup.samples;
+    World w(window.drawableSize());
+    GlRenderer partly(settings);
+    std::string error;
+    if (!partly.initialise(&error)) return error;
+    partly.setWindowKeepsPicture(setup.windowKeepsPicture);
+    partly.render(w.scene, nullptr);
+    if (!partly.drewLastCall()) return "the first frame is drawn";
+    window.present(partly.lastChangedRects());
+    change.make(w);
+    partly.render(w.scene, nullptr);
+    if (!partly.drewLastCall()) return "the change is drawn";
+    const GlRenderer::Redrawn redrawn = partly.lastRedrawn();
+    const ImageData partial = shot(window);
+    window.present(partly.lastChangedRects());
+    if (change.partial && redrawn.whole) return "only the rectangles that changed are drawn";
+    if ((partly.samplesInUse() > 1) != (setup.samples > 1)) return "multisampled as asked";
 
-  // The same frame drawn whole by the same renderer...
-  partly.invalidate();
-  partly.render(w.scene, nullptr);
-  ASSERT_TRUE(partly.drewLastCall());
-  EXPECT_TRUE(partly.lastRedrawn().whole);
-  const ImageData full = shot();
-  EXPECT_EQ(partial.rgba, full.rgba) << firstDifference(partial, full);
-  // ...and by a new one, unless the shadow map's box grew (a new renderer fits it tightly).
-  // Drawn the same way: into the window, or into a picture of its own copied there
-  // (blending into the two may round differently).
-  if (!change.growsShadowBox) {
+    // The same frame drawn whole by the same renderer...
+    partly.invalidate();
+    partly.render(w.scene, nullptr);
+    if (!partly.drewLastCall() || !partly.lastRedrawn().whole) return "drawn whole when asked";
+    const ImageData full = shot(window);
+    if (partial.rgba != full.rgba) return "unlike the frame drawn whole: " + firstDifference(partial, full);
+    // ...and by a new one, unless the shadow map's box grew (a new renderer fits it tightly).
+    // Drawn the same way: into the window, or into a picture of its own copied there
+    // (blending into the two may round differently).
+    if (change.growsShadowBox) return "";
     GlRenderer fresh(settings);
-    ASSERT_TRUE(fresh.initialise(&error)) << error;
+    if (!fresh.initialise(&error)) return error;
     fresh.setWindowKeepsPicture(setup.windowKeepsPicture);
     fresh.render(w.scene, nullptr);
-    ASSERT_TRUE(fresh.drewLastCall());
-    const ImageData first = shot();
-    EXPECT_EQ(partial.rgba, first.rgba) << firstDifference(partial, first);
-  }
-  if (change.partial) {
-    EXPECT_FALSE(redrawn.whole) << "only the rectangles that changed are drawn";
-  }
-  EXPECT_EQ(partly.samplesInUse() > 1, setup.samples > 1);
+    const ImageData first = shot(window);
+    if (partial.rgba != first.rgba) return "unlike a new renderer's frame: " + firstDifference(partial, first);
+    return "";
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -284,17 +306,19 @@ INSTANTIATE_TEST_SUITE_P(
 using InvisibleChange = RealWindow;
 
 TEST_F(InvisibleChange, DrawsNothing) {
-  World w(window_->drawableSize());
-  GlRenderer r;
-  std::string error;
-  ASSERT_TRUE(r.initialise(&error)) << error;
-  r.render(w.scene, nullptr);
-  // Moved out of every view: nothing of it was, or is, on the screen, and it casts nothing.
-  w.spark->transform().setPosition({0, 0, -40});
-  r.render(w.scene, nullptr);
-  w.spark->transform().setPosition({0, 1, -40});
-  r.render(w.scene, nullptr);
-  EXPECT_FALSE(r.drewLastCall());
+  inWindow([](SdlWindow& window) -> std::string {
+    World w(window.drawableSize());
+    GlRenderer r;
+    std::string error;
+    if (!r.initialise(&error)) return error;
+    r.render(w.scene, nullptr);
+    // Moved out of every view: nothing of it was, or is, on the screen, and it casts nothing.
+    w.spark->transform().setPosition({0, 0, -40});
+    r.render(w.scene, nullptr);
+    w.spark->transform().setPosition({0, 1, -40});
+    r.render(w.scene, nullptr);
+    return r.drewLastCall() ? "a change nothing shows drew a frame" : "";
+  });
 }
 
 }  // namespace
