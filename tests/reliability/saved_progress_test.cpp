@@ -213,7 +213,13 @@ void expectEverythingStored(const std::string& dataDir, const std::vector<const 
 }
 
 // Enough levels to outlast a problem of a few seconds.
+// Under the sanitizers the program plays several times slower; fewer levels keep these runs
+// inside the test's time while still playing on well past the held lock or the full disk.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kLevelsAround = 40;
+#else
 constexpr int kLevelsAround = 150;
+#endif
 
 TEST(SavedProgress, AHeldLockNeitherStopsTheGameNorLosesItsProgress) {
   test::TempFolder folder;
