@@ -251,7 +251,9 @@ std::string firstDifference(const ImageData& a, const ImageData& b) {
 }
 
 TEST_P(PartialRedraw, EqualsTheWholeFramePixelForPixel) {
-  const auto& [change, setup] = GetParam();
+  // Named copies rather than structured bindings: clang 14 cannot capture those in a lambda.
+  const auto& change = std::get<0>(GetParam());
+  const auto& setup = std::get<1>(GetParam());
   inWindow([&](SdlWindow& window) -> std::string {
     if (setup.windowKeepsPicture && !window.presentsParts()) return "skip: the window cannot show parts";
     GlRendererSettings settings;
