@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace tg::physics_detail {
 
@@ -64,6 +65,55 @@ btScalar solveRowWithLowerLimit(btSolverBody& a, btSolverBody& b, const btSolver
   return solveRow<false>(a, b, c) / c.m_jacDiagABInv;
 }
 
+namespace {
+
+// One compact row: as solveRow, with each body's change of speed per unit impulse ready.
+template <bool Upper>
+inline float solveCompact(btSolverBody& a, btSolverBody& b, CompactRow& w) {
+  const __m128 s = _mm_add_ps(_mm_add_ps(_mm_mul_ps(w.normalA, load(a.m_deltaLinearVelocity)),
+                                         _mm_mul_ps(w.turnA, load(a.m_deltaAngularVelocity))),
+                              _mm_add_ps(_mm_mul_ps(w.normalB, load(b.m_deltaLinearVelocity)),
+                                         _mm_mul_ps(w.turnB, load(b.m_deltaAngularVelocity))));
+  const float before = w.impulse;
+  float now = std::max(before + w.target - before * w.softness - sum3(s) * w.inverseMass, w.lower);
+  if (Upper) now = std::min(now, w.upper);
+  w.impulse = now;
+  const __m128 j = _mm_set1_ps(now - before);
+  store(a.m_deltaLinearVelocity, _mm_add_ps(load(a.m_deltaLinearVelocity), _mm_mul_ps(w.pushA, j)));
+  store(a.m_deltaAngularVelocity, _mm_add_ps(load(a.m_deltaAngularVelocity), _mm_mul_ps(w.spinA, j)));
+  store(b.m_deltaLinearVelocity, _mm_add_ps(load(b.m_deltaLinearVelocity), _mm_mul_ps(w.pushB, j)));
+  store(b.m_deltaAngularVelocity, _mm_add_ps(load(b.m_deltaAngularVelocity), _mm_mul_ps(w.spinB, j)));
+  return now - before;
+}
+
+}  // namespace
+
+// Rows of one contact pair follow each other in Bullet's order and all change the same two
+// bodies, so each waits for the one before. Taken in turns from each pair instead, rows
+// next to each other are mostly independent and the processor overlaps them.
+void ContactSolver::interleave(std::vector<CompactRow>& rows, int count, std::vector<int>& order) {
+  order.clear();
+  std::vector<std::pair<int, int>> runs;  // first row, length
+  for (int i = 0; i < count;) {
+    int j = i + 1;
+    while (j < count && rows[size_t(j)].a == rows[size_t(i)].a && rows[size_t(j)].b == rows[size_t(i)].b) ++j;
+    runs.emplace_back(i, j - i);
+    i = j;
+  }
+  for (int k = 0;; ++k) {
+    bool any = false;
+    for (const auto& [first, length] : runs)
+      if (k < length) {
+        order.push_back(first + k);
+        any = true;
+      }
+    if (!any) break;
+  }
+  std::vector<CompactRow> sorted(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) sorted[size_t(i)] = rows[size_t(order[size_t(i)])];
+  std::copy(sorted.begin(), sorted.end(), rows.begin());
+}
+
 btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                     btPersistentManifold** manifolds, int numManifolds,
                                                     btTypedConstraint** constraints, int numConstraints,
@@ -74,6 +124,50 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
   // joints (none here) still go through these.
   m_resolveSingleConstraintRowGeneric = &solveRowWithLimits;
   m_resolveSingleConstraintRowLowerLimit = &solveRowWithLowerLimit;
+  // Joints, rolling friction and a shuffled or interleaved order take Bullet's own way.
+  ours_ = numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
+          m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
+          !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
+  if (!ours_) return r;
+  // Kept from step to step: growing them is all they are ever resized for.
+  const auto copy = [this](const btConstraintArray& pool, std::vector<CompactRow>& rows, int& count) {
+    count = pool.size();
+    if (rows.size() < size_t(count)) rows.resize(size_t(count) + size_t(count) / 4);
+    for (int i = 0; i < pool.size(); ++i) {
+      const btSolverConstraint& c = pool[i];
+      CompactRow& w = rows[size_t(i)];
+      const btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
+      const btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
+      w.normalA = load(c.m_contactNormal1);
+      w.turnA = load(c.m_relpos1CrossNormal);
+      w.normalB = load(c.m_contactNormal2);
+      w.turnB = load(c.m_relpos2CrossNormal);
+      const __m128 none = _mm_setzero_ps();
+      // As Bullet's own step applies an impulse (a fixed body takes none).
+      w.pushA = a.m_originalBody ? _mm_mul_ps(_mm_mul_ps(w.normalA, load(a.m_invMass)), load(a.m_linearFactor)) : none;
+      w.spinA = a.m_originalBody ? _mm_mul_ps(load(c.m_angularComponentA), load(a.m_angularFactor)) : none;
+      w.pushB = b.m_originalBody ? _mm_mul_ps(_mm_mul_ps(w.normalB, load(b.m_invMass)), load(b.m_linearFactor)) : none;
+      w.spinB = b.m_originalBody ? _mm_mul_ps(load(c.m_angularComponentB), load(b.m_angularFactor)) : none;
+      w.inverseMass = c.m_jacDiagABInv;
+      w.target = c.m_rhs;
+      w.softness = c.m_cfm;
+      w.lower = c.m_lowerLimit;
+      w.upper = c.m_upperLimit;
+      w.friction = c.m_friction;
+      w.impulse = c.m_appliedImpulse;
+      w.a = c.m_solverBodyIdA;
+      w.b = c.m_solverBodyIdB;
+      w.contact = c.m_frictionIndex;
+    }
+  };
+  copy(m_tmpSolverContactConstraintPool, contacts_, contactCount_);
+  copy(m_tmpSolverContactFrictionConstraintPool, frictions_, frictionCount_);
+  interleave(contacts_, contactCount_, contactOrder_);
+  interleave(frictions_, frictionCount_, frictionOrder_);
+  // A friction row names its contact row by Bullet's place for it.
+  std::vector<int> at(static_cast<size_t>(contactCount_));
+  for (int i = 0; i < contactCount_; ++i) at[size_t(contactOrder_[size_t(i)])] = i;
+  for (int i = 0; i < frictionCount_; ++i) frictions_[size_t(i)].contact = at[size_t(frictions_[size_t(i)].contact)];
   return r;
 }
 
@@ -85,30 +179,44 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
                                              btPersistentManifold** manifolds, int numManifolds,
                                              btTypedConstraint** constraints, int numConstraints,
                                              const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
-  // Joints, rolling friction and a shuffled or interleaved order take Bullet's own way.
-  if (numConstraints > 0 || m_tmpSolverNonContactConstraintPool.size() > 0 ||
-      m_tmpSolverContactRollingFrictionConstraintPool.size() > 0 || (info.m_solverMode & SOLVER_RANDMIZE_ORDER) ||
-      (info.m_solverMode & SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS))
+  if (!ours_)
     return btSequentialImpulseConstraintSolver::solveSingleIteration(
         iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
   if (iteration >= info.m_numIterations) return 0;
   btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
   float largest = 0;
-  const int contacts = m_tmpSolverContactConstraintPool.size();
-  for (int i = 0; i < contacts; ++i) {
-    const btSolverConstraint& c = m_tmpSolverContactConstraintPool[i];
-    largest = std::max(largest, std::abs(solveRow<false>(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c)));
+  CompactRow* contacts = contacts_.data();
+  for (int i = 0; i < contactCount_; ++i) {
+    CompactRow& w = contacts[i];
+    largest = std::max(largest, std::abs(solveCompact<false>(solverBodies[w.a], solverBodies[w.b], w)));
   }
-  const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
-  for (int i = 0; i < frictions; ++i) {
-    btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[i];
-    const btScalar push = m_tmpSolverContactConstraintPool[c.m_frictionIndex].m_appliedImpulse;
+  for (int i = 0; i < frictionCount_; ++i) {
+    CompactRow& w = frictions_[size_t(i)];
+      const float push = contacts[w.contact].impulse;
     if (!(push > 0)) continue;
-    c.m_lowerLimit = -(c.m_friction * push);
-    c.m_upperLimit = c.m_friction * push;
-    largest = std::max(largest, std::abs(solveRow<true>(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c)));
+    w.lower = -(w.friction * push);
+    w.upper = w.friction * push;
+    largest = std::max(largest, std::abs(solveCompact<true>(solverBodies[w.a], solverBodies[w.b], w)));
   }
   return largest * largest;
+}
+
+// The impulses go back to Bullet's rows, which carry them into the contact points for the
+// next step's warm start.
+btScalar ContactSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                                     const btContactSolverInfo& info) {
+  if (ours_) {
+    for (int i = 0; i < contactCount_; ++i)
+      m_tmpSolverContactConstraintPool[contactOrder_[size_t(i)]].m_appliedImpulse = contacts_[size_t(i)].impulse;
+    for (int i = 0; i < frictionCount_; ++i) {
+      btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[frictionOrder_[size_t(i)]];
+      c.m_appliedImpulse = frictions_[size_t(i)].impulse;
+      c.m_lowerLimit = frictions_[size_t(i)].lower;
+      c.m_upperLimit = frictions_[size_t(i)].upper;
+    }
+    ours_ = false;
+  }
+  return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
 }
 
 }  // namespace tg::physics_detail
