@@ -90,9 +90,15 @@ inline float solveCompact(btSolverBody& a, btSolverBody& b, CompactRow& w) {
 
 // Rows of one contact pair follow each other in Bullet's order and all change the same two
 // bodies, so each waits for the one before. Taken in turns from each pair instead, rows
-// next to each other are mostly independent and the processor overlaps them.
-void ContactSolver::interleave(std::vector<CompactRow>& rows, int count, std::vector<int>& order) {
+// next to each other are mostly independent and the processor overlaps them. A settling
+// stack converges less well in that order (it takes longer to come to rest), so it is the
+// order only while a hand moves.
+void ContactSolver::interleave(std::vector<CompactRow>& rows, int count, std::vector<int>& order, bool turns) {
   order.clear();
+  if (!turns) {
+    for (int i = 0; i < count; ++i) order.push_back(i);
+    return;
+  }
   std::vector<std::pair<int, int>> runs;  // first row, length
   for (int i = 0; i < count;) {
     int j = i + 1;
@@ -162,8 +168,8 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
   };
   copy(m_tmpSolverContactConstraintPool, contacts_, contactCount_);
   copy(m_tmpSolverContactFrictionConstraintPool, frictions_, frictionCount_);
-  interleave(contacts_, contactCount_, contactOrder_);
-  interleave(frictions_, frictionCount_, frictionOrder_);
+  interleave(contacts_, contactCount_, contactOrder_, interleaveRows);
+  interleave(frictions_, frictionCount_, frictionOrder_, interleaveRows);
   // A friction row names its contact row by Bullet's place for it.
   std::vector<int> at(static_cast<size_t>(contactCount_));
   for (int i = 0; i < contactCount_; ++i) at[size_t(contactOrder_[size_t(i)])] = i;

@@ -4,9 +4,9 @@
 // Bullet build the program links was made without SIMD, so its own constraint rows are plain
 // scalar code called through a pointer each. Here the rows are copied once a step into a
 // compact form (each body's change of speed per unit of impulse worked out beforehand) and
-// solved in SSE2 in a plain loop, the same arithmetic up to rounding; the rows of one contact
-// pair, which Bullet keeps together, are taken in turns with the other pairs' so that rows
-// next to each other do not wait for each other.
+// solved in SSE2 in a plain loop, the same arithmetic up to rounding; while a hand moves, the
+// rows of one contact pair, which Bullet keeps together, are taken in turns with the other
+// pairs' so that rows next to each other do not wait for each other.
 #include <btBulletDynamicsCommon.h>
 #include <emmintrin.h>
 
@@ -29,6 +29,10 @@ struct alignas(16) CompactRow {
 };
 
 class ContactSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  // The rows of each contact pair taken in turns with the other pairs' (see the .cpp).
+  bool interleaveRows = false;
+
  protected:
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
@@ -45,7 +49,7 @@ class ContactSolver : public btSequentialImpulseConstraintSolver {
   std::vector<CompactRow> contacts_, frictions_;
   int contactCount_ = 0, frictionCount_ = 0;
   std::vector<int> contactOrder_, frictionOrder_;  // Bullet's row for each of ours
-  static void interleave(std::vector<CompactRow>& rows, int count, std::vector<int>& order);
+  static void interleave(std::vector<CompactRow>& rows, int count, std::vector<int>& order, bool turns);
 };
 
 }  // namespace tg::physics_detail
