@@ -1,15 +1,14 @@
 // Physics cost and stability of the tower game's tower (10, 18 and 26 floors), headless at
 // the tower's time scale, on our layer and on Bullet stepped directly. Protocols:
 //   rest      untouched for 600 game seconds; then again with every block woken every 10 s
-//   pull      twenty blocks pushed out one after another as the computer opponent does,
-//             each re-spawned on top, the tower left to sleep in between (several seeds)
-//   drag      a block held at its height by the hand for 300 game seconds, moved back and
-//             forth 1 unit per real second (within the tower, and out past its neighbours)
+//   pull      twenty blocks pushed out by the hand one after another as the computer
+//             opponent does, each re-spawned on top, the tower left to sleep in between
+//             (several seeds)
 //   awake     every block kept awake for 300 game seconds
 //   mustfall  a floor left with one side block; a block tipping over its base edge; a
 //             sideways push that knocks the top floor off
-// Usage: bench_physics_tower [floors...] [--only NAME] [--seeds N] [--direct|--layer]
-// [--no-hold] [--no-freeze] [--verbose] and tuning overrides (see docs/PERFORMANCE.md).
+// Usage: bench_physics_tower [floors...] [--only NAME] [--seeds N] [--direct|--layer] and
+// tuning overrides (bench/physics_tower_rules.h, docs/PERFORMANCE.md).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,14 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/physics_tower_sims.h"
+#include "bench/physics_tower_rules.h"
 
 using namespace tg;
 using namespace tg::bench;
 
 namespace {
-
-constexpr double kFrameGameSeconds = kFrameSeconds * kTimeScale;
 
 struct Options {
   std::vector<int> floors{10, 18, 26};
@@ -35,9 +32,6 @@ struct Options {
   std::string only;
   int seeds = 5;
   bool layer = true, direct = true;
-  bool verbose = false;
-  std::vector<float> reaches{0.5f, 1.3f};
-  int firstSeed = 0;
 };
 
 std::unique_ptr<TowerSim> makeTower(const Options& o, bool direct, int floors) {
@@ -50,96 +44,6 @@ std::vector<bool> sims(const Options& o) {
   if (o.layer) out.push_back(false);
   if (o.direct) out.push_back(true);
   return out;
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-double largest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-
-float maxDrift(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
-  float m = 0;
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) m = std::max(m, glm::length(a[i] - b[i]));
-  return m;
-}
-
-// The tower game's rules for pulling and re-spawning, played on a TowerSim.
-class Rules {
- public:
-  Rules(TowerSim& t, int floors) : t_(t), floorsReached_(floors) {
-    orientation_ = floors % 2 == 0 ? 0 : 1;
-    maxHeight_ = t.blockScale.y * float(floors - 1) - 1.5f * t.blockScale.y;
-    for (int i = 0; i < t.count(); ++i) ids_.push_back(i);
-    nextId_ = t.count();
-  }
-  int id(int i) const { return ids_[size_t(i)]; }
-  int indexOf(int id) const {
-    for (size_t i = 0; i < ids_.size(); ++i)
-      if (ids_[i] == id) return int(i);
-    return -1;
-  }
-  // The computer opponent's choice: below the height limit, and any block of a full floor,
-  // or a side block of a floor that still has its middle block and one side.
-  std::vector<int> allowed() const {
-    std::vector<int> out;
-    for (int i = 0; i < t_.count(); ++i) {
-      if (!(t_.position(i).y < maxHeight_)) continue;
-      int same = 0;
-      bool middle = false;
-      for (int j = 0; j < t_.count(); ++j)
-        if (t_.info(j).floor == t_.info(i).floor) {
-          ++same;
-          middle = middle || t_.info(j).place == 2;
-        }
-      if (same == 3 || (same == 2 && t_.info(i).place != 2 && middle)) out.push_back(i);
-    }
-    return out;
-  }
-  // Pushes block i out along its own x axis at 5 units per game second until it touches
-  // nothing, frees it, lets it fall for the fade-out and re-spawns a block on top.
-  void pull(int i) {
-    t_.setGravity(i, false);
-    t_.freezeRotation(i, true);
-    for (int guard = 0; guard < 2000 && t_.touchesAnything(i); ++guard) {
-      t_.setPosition(i, t_.position(i) + t_.right(i) * float(kFrameGameSeconds * 5.0));
-      t_.frame();
-    }
-    t_.freezeRotation(i, false);
-    t_.setGravity(i, true);
-    t_.disableCollider(i);
-    t_.runGameSeconds(1.5);
-    spawnOnTop();
-    t_.remove(i);
-    ids_.erase(ids_.begin() + i);
-    t_.frame();
-  }
-  void spawnOnTop() {
-    if (qtyInRow_ >= 3) {
-      ++floorsReached_;
-      orientation_ = 1 - orientation_;
-      qtyInRow_ = 0;
-    }
-    const TowerPlacement p = towerBlockPlacement(t_.blockScale, floorsReached_, qtyInRow_, orientation_);
-    t_.add(p.position, p.rotation, {floorsReached_, qtyInRow_ + 1});
-    ids_.push_back(nextId_++);
-    ++qtyInRow_;
-    maxHeight_ = p.position.y - 1.5f * t_.blockScale.y;
-  }
-
- private:
-  TowerSim& t_;
-  std::vector<int> ids_;
-  int nextId_ = 0;
-  int orientation_ = 0, floorsReached_ = 0, qtyInRow_ = 0;
-  float maxHeight_ = 0;
-};
-
-double costPercent(const TowerSim& t, double physicsFrom, double gameFrom) {
-  const double real = (t.gameSeconds() - gameFrom) / kTimeScale;
-  return real > 0 ? 100.0 * (t.physicsSeconds() - physicsFrom) / real : 0;
 }
 
 void rest(const Options& o) {
@@ -216,83 +120,6 @@ void pull(const Options& o) {
                   direct ? "bullet" : "layer", floors, median(cost), median(worst), largest(worst), median(never),
                   largest(never), median(slowest), largest(slowest), within, o.seeds, stood, o.seeds);
     }
-}
-
-// A block held by the hand: every frame its position is set to the finger's point at its
-// height and its velocity zeroed. The finger moves along the block's length at 1 unit per
-// real second, back and forth within `reach` of where the block was picked up.
-void drag(const Options& o) {
-  const int seeds = std::min(o.seeds, 3);
-  std::printf("\ndrag: a block held for 300 game s, moved 1 unit per real s (%d seeds)\n", seeds);
-  std::printf("sim    floors | reach | cost %%: median / max | drift of the others: median / max | after release"
-              " | stood\n");
-  for (bool direct : sims(o))
-    for (float reach : o.reaches)
-      for (int floors : o.floors) {
-        std::vector<double> cost, drift, after;
-        int stood = 0;
-        for (int seed = o.firstSeed; seed < o.firstSeed + seeds; ++seed) {
-          auto t = makeTower(o, direct, floors);
-          Rules rules(*t, floors);
-          t->runGameSeconds(2);
-          std::mt19937 rng(77u * unsigned(seed + 1) + unsigned(floors));
-          const std::vector<int> choice = rules.allowed();
-          const int pick = choice[std::uniform_int_distribution<size_t>(0, choice.size() - 1)(rng)];
-          std::vector<Vec3> before = t->positions();
-          const Vec3 origin = t->position(pick);
-          Vec3 axis = t->right(pick);
-          axis.y = 0;
-          axis = glm::normalize(axis);
-          t->hold(pick, true);
-          t->setVelocity(pick, {0, 0, 0});
-          const double p0 = t->physicsSeconds(), g0 = t->gameSeconds();
-          double moved = 0;
-          float worst = 0;
-          int framesAwake = 0, wakes = 0, frames = 0;
-          bool wasAwake = false;
-          auto othersDrift = [&] {
-            float m = 0;
-            for (int i = 0; i < t->count(); ++i)
-              if (i != pick) m = std::max(m, glm::length(t->position(i) - before[size_t(i)]));
-            return m;
-          };
-          while (t->gameSeconds() < g0 + 300) {
-            moved += kFrameSeconds;  // one unit per real second
-            const double period = 4 * reach;
-            const double phase = std::fmod(moved, period);
-            const double offset = phase < reach ? phase : phase < 3 * reach ? 2 * reach - phase : phase - 4 * reach;
-            Vec3 p = origin + axis * float(offset);
-            p.y = origin.y;
-            t->setPosition(pick, p);
-            t->setVelocity(pick, {0, 0, 0});
-            t->frame();
-            const bool awakeNow = t->awakeCount() > 1;
-            ++frames;
-            framesAwake += awakeNow ? 1 : 0;
-            wakes += awakeNow && !wasAwake ? 1 : 0;
-            wasAwake = awakeNow;
-            if (t->gameSeconds() - g0 > 5) worst = std::max(worst, othersDrift());
-          }
-          cost.push_back(costPercent(*t, p0, g0));
-          drift.push_back(std::max(worst, othersDrift()));
-          if (o.verbose) {
-            int far = 0;
-            for (int i = 0; i < t->count(); ++i)
-              if (i != pick && glm::length(t->position(i) - before[size_t(i)]) > 0.02f) ++far;
-            std::printf("  seed %d: floor %d place %d, cost %.2f, drift %.4f, %d blocks moved > 0.02; the others awake"
-                        " in %.0f %% of frames, woken %d times\n",
-                        seed, t->info(pick).floor, t->info(pick).place, cost.back(), drift.back(), far,
-                        100.0 * framesAwake / std::max(frames, 1), wakes);
-          }
-          t->hold(pick, false);
-          t->runGameSeconds(5);
-          after.push_back(othersDrift());
-          stood += t->standing() ? 1 : 0;
-        }
-        std::printf("%-6s %6d | %5.1f | %13.2f / %.2f | %19.4f / %.4f | %13.4f | %d of %d\n",
-                    direct ? "bullet" : "layer", floors, reach, median(cost), largest(cost), median(drift),
-                    largest(drift), largest(after), stood, seeds);
-      }
 }
 
 void awake(const Options& o) {
@@ -461,27 +288,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() { return i + 1 < argc ? argv[++i] : "0"; };
-    if (a == "--iterations") p.solverIterations = std::atoi(next());
-    else if (a == "--substeps") p.subSteps = std::atoi(next());
-    else if (a == "--gap") o.tower.gap = float(std::atof(next()));
-    else if (a == "--friction") o.tower.friction = float(std::atof(next()));
-    else if (a == "--tick") p.tickSeconds = std::atof(next());
-    else if (a == "--sleep-after") p.sleepAfterSeconds = float(std::atof(next()));
-    else if (a == "--sleep-speed") p.sleepLinearSpeed = float(std::atof(next()));
-    else if (a == "--margin") p.collisionMarginUnits = float(std::atof(next()));
-    else if (a == "--damping") p.linearDampingPerSecond = p.angularDampingPerSecond = float(std::atof(next()));
-    else if (a == "--warm") p.warmStartingFactor = float(std::atof(next()));
-    else if (a == "--erp") p.contactErp = float(std::atof(next()));
-    else if (a == "--quiet") p.quietCorrectionDepthUnits = float(std::atof(next()));
-    else if (a == "--slop") p.allowedOverlapUnits = float(std::atof(next()));
-    else if (a == "--fine-above") p.subStepAboveSpeed = float(std::atof(next()));
-    else if (a == "--seeds") o.seeds = std::max(1, std::atoi(next()));
+    if (parseTuning(a, next, o.tower)) continue;
+    if (a == "--seeds") o.seeds = std::max(1, std::atoi(next()));
     else if (a == "--direct") o.layer = false;
     else if (a == "--layer") o.direct = false;
-    else if (a == "--no-hold") o.tower.useHold = false;
-    else if (a == "--verbose") o.verbose = true;
-    else if (a == "--reach") o.reaches = {float(std::atof(next()))};
-    else if (a == "--first-seed") o.firstSeed = std::max(0, std::atoi(next()));
     else if (a == "--only") o.only = next();
     else floors.push_back(std::atoi(a.c_str()));
   }
@@ -497,7 +307,6 @@ int main(int argc, char** argv) {
   };
   run("rest", rest);
   run("pull", pull);
-  run("drag", drag);
   run("awake", awake);
   run("mustfall", mustFall);
   return 0;

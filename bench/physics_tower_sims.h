@@ -1,13 +1,30 @@
 #pragma once
 // The two towers the physics bench compares: the tower game's tower on our physics layer,
-// run through the real frame loop, and the same tower in a Bullet world stepped directly
-// (four 0.005 s sub-steps a tick, Bullet's own solver defaults, the block's friction and
-// margin, bodies sleeping at the same speeds and calm time as ours). Removing a block wakes
-// the tower, as a game would have to. Both are driven through one interface so that every protocol runs on both.
+// run through the real frame loop, and the same tower in a Bullet world stepped directly:
+// every tick stepped (four 0.005 s sub-steps, two 0.01 s ones while the hand moves, the warm
+// start rescaled at the switch as ours), our solver tuning set on Bullet's own solver
+// (iterations, two friction directions, friction anchors, warm starting, split impulse,
+// damping, margin; `bulletDefaults` keeps Bullet's instead), bodies sleeping at the same
+// speeds and calm time as ours, friction and restitution combined by the mean as ours, set
+// by this world itself. It has none of the rest of our layer: no skipped ticks, no solver
+// of its own (Bullet's scalar rows), no bodies of objects, no contact reports. Removing a
+// block wakes the tower, as a game would have to.
+//
+// The hand follows the same rule in both: the held block's sideways speed is set every
+// sub-step so that it reaches the finger's point one frame after it was set (at most 12
+// units per game second), the solver cannot change that speed, so its contacts carry
+// friction (half of it, combined so by both worlds) and push; it does not turn about the
+// vertical; up and down and in tilt it is left to its contacts and its weight, except that
+// the hand carries it (at most twice its weight and twice the turn its weight gives it) once
+// it hangs 0.005 lower or tips 1 degree further than it was picked up. `fixedHeightHand`
+// makes the direct world's hand Bullet's usual kinematic body instead, held at its height
+// and angle (and never asleep), for comparison. Both are driven through one interface so
+// that every protocol runs on both.
 #include <btBulletDynamicsCommon.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -37,7 +54,13 @@ struct TowerOptions {
   PhysicsSettings physics;
   float gap = 0.02f;
   float friction = 0.8f;
-  bool useHold = true;  // the drag tells the layer the block is held
+  bool fixedHeightHand = false;
+  // The direct world's sub-steps a tick and solver iterations (0: as `physics`); with
+  // `bulletDefaults` its solver keeps Bullet's own tuning (10 iterations, one friction
+  // direction, no friction anchors) instead of ours.
+  int directSubSteps = 0;
+  int directIterations = 0;
+  bool bulletDefaults = false;
 };
 
 // One block of the tower: its floor and place (1..3) as the game numbers them.
@@ -55,14 +78,17 @@ class TowerSim {
   virtual double gameSeconds() const = 0;
   virtual int count() const = 0;
   virtual Vec3 position(int i) const = 0;
-  virtual Vec3 right(int i) const = 0;  // the block's own x axis in the world
+  virtual Vec3 right(int i) const = 0;     // the block's own x axis (its length) in the world
+  virtual Vec3 sideways(int i) const = 0;  // its z axis: towards the next block of its floor
   virtual Vec3 velocity(int i) const = 0;
   virtual void setVelocity(int i, Vec3 v) = 0;
   virtual void setPosition(int i, Vec3 p) = 0;
   virtual void wake(int i) = 0;
   virtual void setGravity(int i, bool on) = 0;
   virtual void freezeRotation(int i, bool frozen) = 0;
+  // The hand: picks block i up where it is, moves it towards a point, lets it go.
   virtual void hold(int i, bool held) = 0;
+  virtual void holdTarget(int i, Vec3 p) = 0;
   virtual bool touchesAnything(int i) const = 0;
   virtual void disableCollider(int i) = 0;
   // Removes block i; the indices above it move down by one.
@@ -107,7 +133,7 @@ class TowerSim {
 // The tower on our layer, the frame loop timing its physics phase.
 class LayerTower final : public TowerSim {
  public:
-  LayerTower(const TowerOptions& o, int floors) : useHold_(o.useHold), scene_(SceneSettings{"bench", 1080, 1920}) {
+  LayerTower(const TowerOptions& o, int floors) : scene_(SceneSettings{"bench", 1080, 1920}) {
     scene_.system<PhysicsWorld>().configure(o.physics);
     DemoTowerSettings ts;
     ts.floors = floors;
@@ -136,15 +162,15 @@ class LayerTower final : public TowerSim {
   int count() const override { return int(blocks_.size()); }
   Vec3 position(int i) const override { return blocks_[size_t(i)]->transform().position(); }
   Vec3 right(int i) const override { return blocks_[size_t(i)]->transform().right(); }
+  Vec3 sideways(int i) const override { return blocks_[size_t(i)]->transform().forward(); }
   Vec3 velocity(int i) const override { return body(i)->velocity(); }
   void setVelocity(int i, Vec3 v) override { body(i)->setVelocity(v); }
   void setPosition(int i, Vec3 p) override { blocks_[size_t(i)]->transform().setPosition(p); }
   void wake(int i) override { body(i)->wakeUp(); }
   void setGravity(int i, bool on) override { body(i)->setUseGravity(on); }
   void freezeRotation(int i, bool f) override { body(i)->setFreezeRotation(f); }
-  void hold(int i, bool held) override {
-    if (useHold_) body(i)->setHeld(held);
-  }
+  void hold(int i, bool held) override { body(i)->setHeld(held); }
+  void holdTarget(int i, Vec3 p) override { body(i)->setHoldTarget(p); }
   bool touchesAnything(int i) const override {
     return scene_.findSystem<PhysicsWorld>()->openContactsOf(*blocks_[size_t(i)]) > 0;
   }
@@ -163,10 +189,10 @@ class LayerTower final : public TowerSim {
   int awakeCount() const override { return scene_.findSystem<PhysicsWorld>()->stats().awakeBodies; }
   double physicsSeconds() const override { return seconds_; }
   Scene& scene() { return scene_; }
+  GameObject& block(int i) { return *blocks_[size_t(i)]; }
 
  private:
   RigidBody* body(int i) const { return blocks_[size_t(i)]->get<RigidBody>(); }
-  bool useHold_;
   Scene scene_;
   ManualFrameClock clock_{kFrameSeconds};
   NoInput input_;
@@ -176,17 +202,39 @@ class LayerTower final : public TowerSim {
   double start_ = 0, seconds_ = 0;
 };
 
-// The same tower in a plain Bullet world: fixed 0.02 s ticks of four 0.005 s sub-steps.
-// Friction combines by the mean here too (the combination is process-wide in Bullet and
-// our layer sets it).
+// The same tower in a plain Bullet world: fixed 0.02 s ticks of four 0.005 s sub-steps, two
+// of 0.01 s while the hand moves, as ours.
 class DirectTower final : public TowerSim {
  public:
   DirectTower(const TowerOptions& o, int floors)
       : friction_(o.friction),
         sleepAfter_(o.physics.sleepAfterSeconds),
         sleepLinear_(o.physics.sleepLinearSpeed),
-        sleepAngular_(o.physics.sleepAngularSpeedRadians) {
+        sleepAngular_(o.physics.sleepAngularSpeedRadians),
+        handMaxSpeed_(o.physics.handMaxSpeed),
+        kinematicHand_(o.fixedHeightHand),
+        subSteps_(std::max(o.directSubSteps > 0 ? o.directSubSteps : o.physics.subSteps, 1)),
+        handSubSteps_(o.directSubSteps > 0 ? o.directSubSteps : o.physics.handSubSteps),
+        handFriction_(o.physics.handFrictionShare) {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
+    btContactSolverInfo& info = world_->getSolverInfo();
+    if (!o.bulletDefaults) {
+      // Our tuning, set on Bullet's own solver (physics_settings.h says what each does).
+      const PhysicsSettings& p = o.physics;
+      info.m_numIterations = p.solverIterations;
+      info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
+      info.m_warmstartingFactor = p.warmStartingFactor;
+      info.m_splitImpulse = true;
+      info.m_erp = info.m_erp2 = p.contactErp;
+      info.m_splitImpulsePenetrationThreshold = -std::abs(p.quietCorrectionDepthUnits);
+      info.m_linearSlop = std::max(p.allowedOverlapUnits, 0.0f);
+      info.m_frictionERP = p.frictionErp;
+      anchors_ = p.frictionAnchors;
+      linearDamping_ = p.linearDampingPerSecond;
+      angularDamping_ = p.angularDampingPerSecond;
+      margin_ = p.collisionMarginUnits;
+    }
+    if (o.directIterations > 0) info.m_numIterations = o.directIterations;
     world_->setGravity(btVector3(0, -9.81f, 0));
     half_ = btVector3(1.5f, 0.25f, 0.5f * (1 - o.gap));
     const Vec3 s = blockScale;
@@ -207,11 +255,22 @@ class DirectTower final : public TowerSim {
   const char* name() const override { return "bullet"; }
   void frame() override {
     const double t0 = threadSeconds();
-    gDeactivationTime = sleepAfter_;  // process-wide in Bullet; our layer sets its own
+    // Process-wide in Bullet: this world sets its own, whatever ran before it.
+    gDeactivationTime = sleepAfter_;
+    gCalculateCombinedFrictionCallback = &mean<true>;
+    gCalculateCombinedRestitutionCallback = &mean<false>;
+    handShare() = handFriction_;
     game_ += kFrameSeconds * kTimeScale;
     acc_ += kFrameSeconds * kTimeScale;
     while (acc_ >= 0.02 * (1 - 1e-9)) {
-      for (int i = 0; i < 4; ++i) world_->stepSimulation(0.005f, 0, 0.005f);
+      const int n = hand_ && handMoving_ && handSubSteps_ > 0 ? handSubSteps_ : subSteps_;
+      const float dt = 0.02f / float(n);
+      if (lastDt_ > 0 && dt != lastDt_) rescaleWarmStart(dt / lastDt_);
+      lastDt_ = dt;
+      for (int i = 0; i < n; ++i) {
+        moveHand(dt);
+        world_->stepSimulation(dt, 0, dt);
+      }
       acc_ -= 0.02;
     }
     seconds_ += threadSeconds() - t0;
@@ -221,6 +280,9 @@ class DirectTower final : public TowerSim {
   Vec3 position(int i) const override { return fromBt(rb(i).getWorldTransform().getOrigin()); }
   Vec3 right(int i) const override {
     return fromBt(rb(i).getWorldTransform().getBasis() * btVector3(1, 0, 0));
+  }
+  Vec3 sideways(int i) const override {
+    return fromBt(rb(i).getWorldTransform().getBasis() * btVector3(0, 0, 1));
   }
   Vec3 velocity(int i) const override { return fromBt(rb(i).getLinearVelocity()); }
   void setVelocity(int i, Vec3 v) override {
@@ -243,7 +305,54 @@ class DirectTower final : public TowerSim {
     rb(i).setAngularFactor(f ? 0 : 1);
     if (f) rb(i).setAngularVelocity(btVector3(0, 0, 0));
   }
-  void hold(int, bool) override {}
+  void hold(int i, bool held) override {
+    btRigidBody& b = rb(i);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    b.setInterpolationWorldTransform(b.getWorldTransform());
+    if (held) {
+      if (kinematicHand_) {
+        b.setMassProps(0, btVector3(0, 0, 0));
+        b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                            btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.forceActivationState(DISABLE_DEACTIVATION);
+      } else {
+        b.setLinearFactor(btVector3(0, 1, 0));
+        b.setAngularFactor(btVector3(1, 0, 1));
+        b.activate(true);
+      }
+      hand_ = bodies_[size_t(i)].body.get();
+      handRotation_ = b.getWorldTransform().getRotation();
+      handTarget_ = position(i);
+      handSpeed_ = 0;
+      b.setUserIndex(1);
+      refreshHandFriction(&b);
+    } else {
+      if (kinematicHand_) {
+        b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        btVector3 inertia(0, 0, 0);
+        b.getCollisionShape()->calculateLocalInertia(1, inertia);
+        b.setMassProps(1, inertia);
+        b.updateInertiaTensor();
+        b.forceActivationState(ACTIVE_TAG);
+      }
+      b.setLinearFactor(btVector3(1, 1, 1));
+      b.setAngularFactor(1);
+      b.activate(true);
+      b.setUserIndex(0);
+      refreshHandFriction(&b);
+      if (hand_ == &b) hand_ = nullptr;
+    }
+  }
+  void holdTarget(int i, Vec3 p) override {
+    if (hand_ != bodies_[size_t(i)].body.get() || p == handTarget_) return;
+    handTarget_ = p;
+    Vec3 to = p - position(i);
+    if (!kinematicHand_) to.y = 0;
+    handSpeed_ = std::min(glm::length(to) / float(kFrameSeconds * kTimeScale), handMaxSpeed_);
+    handMoving_ = true;
+    hand_->activate(true);
+  }
   bool touchesAnything(int i) const override {
     const btCollisionObject* me = bodies_[size_t(i)].body.get();
     btDispatcher* d = world_->getDispatcher();
@@ -262,6 +371,7 @@ class DirectTower final : public TowerSim {
     b.activate(true);
   }
   void remove(int i) override {
+    if (hand_ == bodies_[size_t(i)].body.get()) hand_ = nullptr;
     world_->removeRigidBody(bodies_[size_t(i)].body.get());
     bodies_.erase(bodies_.begin() + i);
     for (auto& b : bodies_) b.body->activate(true);
@@ -279,12 +389,35 @@ class DirectTower final : public TowerSim {
     return n;
   }
   double physicsSeconds() const override { return seconds_; }
+  btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
+  const btCollisionObject* bulletBody(int i) const { return bodies_[size_t(i)].body.get(); }
 
  private:
   struct Body {
     std::unique_ptr<btBoxShape> shape;
     std::unique_ptr<btRigidBody> body;
   };
+  // The held block (user index 1) slides with a share of the friction, as in our layer.
+  static float& handShare() {
+    static float share = 1;
+    return share;
+  }
+  template <bool Friction>
+  static btScalar mean(const btCollisionObject* a, const btCollisionObject* b) {
+    if (!Friction) return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+    const btScalar m = (a->getFriction() + b->getFriction()) * btScalar(0.5);
+    return a->getUserIndex() == 1 || b->getUserIndex() == 1 ? m * handShare() : m;
+  }
+  void refreshHandFriction(const btCollisionObject* hand) {
+    handShare() = handFriction_;
+    btDispatcher* d = world_->getDispatcher();
+    for (int m = 0; m < d->getNumManifolds(); ++m) {
+      btPersistentManifold* man = d->getManifoldByIndexInternal(m);
+      if (man->getBody0() != hand && man->getBody1() != hand) continue;
+      for (int j = 0; j < man->getNumContacts(); ++j)
+        man->getContactPoint(j).m_combinedFriction = mean<true>(man->getBody0(), man->getBody1());
+    }
+  }
   static btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
   static btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
   static Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -292,7 +425,7 @@ class DirectTower final : public TowerSim {
   Body makeBody(btVector3 half, float mass, const btTransform& at) {
     Body b;
     b.shape = std::make_unique<btBoxShape>(half);
-    b.shape->setMargin(0.02f);
+    b.shape->setMargin(margin_);
     btVector3 inertia(0, 0, 0);
     if (mass > 0) b.shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, b.shape.get(), inertia);
@@ -300,12 +433,80 @@ class DirectTower final : public TowerSim {
     ci.m_friction = friction_;
     b.body = std::make_unique<btRigidBody>(ci);
     b.body->setSleepingThresholds(sleepLinear_, sleepAngular_);
+    b.body->setDamping(linearDamping_, angularDamping_);
+    if (anchors_) b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_HAS_FRICTION_ANCHOR);
     world_->addRigidBody(b.body.get());
     return b;
   }
+  // The hand, one sub-step towards its target: a kinematic body is moved (Bullet takes its
+  // speed from the move), the other kind is given the sideways speed of the move.
+  void moveHand(float dt) {
+    if (!hand_) return;
+    btTransform t = hand_->getWorldTransform();
+    const Vec3 at = fromBt(t.getOrigin());
+    Vec3 to = handTarget_ - at;
+    if (!kinematicHand_) to.y = 0;
+    const float left = glm::length(to), step = handSpeed_ * dt;
+    const Vec3 move = step < left ? to * (step / left) : to;
+    if (step >= left) handMoving_ = false;
+    if (kinematicHand_) {
+      t.setOrigin(toBt(at + move));
+      hand_->setWorldTransform(t);
+      return;
+    }
+    if (left > 0) hand_->activate(true);
+    btVector3 v = hand_->getLinearVelocity();
+    v.setX(move.x / dt);
+    v.setZ(move.z / dt);
+    hand_->setLinearVelocity(v);
+    hand_->setAngularVelocity(hand_->getAngularVelocity() * btVector3(1, 0, 1));
+    carry(*hand_, handTarget_.y, dt);
+  }
+  // As in our layer: the solver starts from the last step's impulses, which scale with the
+  // step's length; a switch of step length left without this would jolt the tower.
+  void rescaleWarmStart(float ratio) {
+    btDispatcher* d = world_->getDispatcher();
+    for (int m = 0; m < d->getNumManifolds(); ++m) {
+      btPersistentManifold* man = d->getManifoldByIndexInternal(m);
+      for (int j = 0; j < man->getNumContacts(); ++j) {
+        btManifoldPoint& p = man->getContactPoint(j);
+        p.m_appliedImpulse *= ratio;
+        p.m_appliedImpulseLateral1 *= ratio;
+        p.m_appliedImpulseLateral2 *= ratio;
+      }
+    }
+  }
+  // The hand's share of the weight and of keeping the block level (see the class comment).
+  void carry(btRigidBody& b, float targetY, float dt) {
+    const float mass = 1 / b.getInvMass(), weight = mass * 9.81f;
+    const float sag = targetY - b.getWorldTransform().getOrigin().y() - 0.005f;
+    if (sag > 0) {
+      const float k = weight / 0.015f, c = 2 * std::sqrt(k * mass);
+      b.applyCentralImpulse(btVector3(0, std::clamp(k * sag - c * b.getLinearVelocity().y(), 0.0f, 2 * weight) * dt, 0));
+    }
+    btQuaternion off = b.getWorldTransform().getRotation() * handRotation_.inverse();
+    if (off.w() < 0) off = -off;
+    const float angle = off.getAngle();
+    btVector3 axis = off.getAxis();
+    axis.setY(0);
+    if (angle <= 0.0175f || axis.length2() < 1e-8f) return;
+    axis.normalize();
+    const float most = 2 * weight * half_.length();
+    const float inertia = std::max(axis.dot(b.getInvInertiaTensorWorld().inverse() * axis), 1e-6f);
+    const float k = weight * half_.length() / 0.07f, c = 2 * std::sqrt(k * inertia);
+    const float turn = std::clamp(k * (angle - 0.0175f) + c * b.getAngularVelocity().dot(axis), 0.0f, most);
+    b.applyTorqueImpulse(-axis * (turn * dt));
+  }
 
   float friction_;
-  float sleepAfter_, sleepLinear_, sleepAngular_;
+  float sleepAfter_, sleepLinear_, sleepAngular_, handMaxSpeed_;
+  float linearDamping_ = 0, angularDamping_ = 0, margin_ = 0.02f;
+  bool kinematicHand_;
+  int subSteps_, handSubSteps_;
+  bool handMoving_ = false;
+  float lastDt_ = 0;
+  float handFriction_;
+  bool anchors_ = false;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
@@ -314,6 +515,10 @@ class DirectTower final : public TowerSim {
   btVector3 half_;
   Body ground_;
   std::vector<Body> bodies_;
+  btRigidBody* hand_ = nullptr;
+  btQuaternion handRotation_ = btQuaternion::getIdentity();
+  Vec3 handTarget_{0, 0, 0};
+  float handSpeed_ = 0;
   double game_ = 0, acc_ = 0, seconds_ = 0;
 };
 

@@ -19,10 +19,15 @@ struct PhysicsSettings {
   // sinking or creeping only with the finer step: at one 0.02 s step a woken tower sinks to
   // where that step comes to rest, and a tower kept awake walks apart.
   int subSteps = 4;
+  // While a held body moves: the dragged tower already carries its weight, and a drag keeps
+  // the whole tower awake, so it is stepped twice a tick (iterations 0: solverIterations).
   int handSubSteps = 2;
-  int handIterations = 0;  // 0: solverIterations
+  int handIterations = 0;
   float subStepAboveSpeed = 0.0f;
   int solverIterations = 16;
+  // Anchored friction: a contact point that sticks keeps its place on both bodies, and the
+  // solver pulls back this share of what it drifts each step, so a tower kept awake does not
+  // walk apart. (At Bullet's 0.2 the blocks of a fresh top floor oscillated for seconds.)
   bool frictionAnchors = true;
   float frictionErp = 0.002f;
   // Share of last step's contact impulses the solver starts from, and of the overlap it
@@ -47,7 +52,8 @@ struct PhysicsSettings {
   // combine by the mean of their values.
   float defaultFriction = 0.6f;
   float defaultRestitution = 0.0f;
-  // Fraction of velocity lost per second, like air drag.
+  // Fraction of velocity lost per second, like air drag; what lets a tower swaying after a
+  // pull come to rest within seconds.
   float linearDampingPerSecond = 0.2f;
   float angularDampingPerSecond = 0.2f;
   // A group of touching bodies sleeps once every one of them has stayed below both speeds

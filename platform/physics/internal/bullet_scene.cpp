@@ -396,6 +396,7 @@ void BulletScene::step(double seconds) {
   const int n = fineSteps_ ? std::clamp(fine, 1, 64) : 1;
   const int iterations = hand && settings_.handIterations > 0 ? settings_.handIterations : settings_.solverIterations;
   world_->getSolverInfo().m_numIterations = std::clamp(iterations, 1, 1000);
+  solver_->interleaveRows = hand;
   const btScalar dt = btScalar(seconds / n);
   if (lastStepSeconds_ > 0 && dt != lastStepSeconds_) rescaleWarmStart(dt / lastStepSeconds_);
   lastStepSeconds_ = dt;

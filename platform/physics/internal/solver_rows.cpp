@@ -1,10 +1,7 @@
 #include "platform/physics/internal/solver_rows.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
+#include <utility>
 
 namespace tg::physics_detail {
 
@@ -14,49 +11,46 @@ namespace {
 // Bullet's vectors are four floats; the fourth is not used and may hold anything. The
 // library was built without its 16-byte alignment, so its arrays of solver bodies are not
 // aligned: unaligned loads.
-inline __m128 load(const btVector3& v) { return _mm_loadu_ps(&v.m_floats[0]); }
-inline void store(btVector3& v, __m128 x) { _mm_storeu_ps(&v.m_floats[0], x); }
-
-inline float sum3(__m128 v) {
-  const __m128 y = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
-  const __m128 z = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+inline Lanes load(const btVector3& v) { return _mm_loadu_ps(&v.m_floats[0]); }
+inline void store(btVector3& v, Lanes x) { _mm_storeu_ps(&v.m_floats[0], x); }
+inline Lanes add(Lanes x, Lanes y) { return _mm_add_ps(x, y); }
+inline Lanes mul(Lanes x, Lanes y) { return _mm_mul_ps(x, y); }
+inline Lanes splat(float x) { return _mm_set1_ps(x); }
+inline float sum3(Lanes v) {
+  const Lanes y = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
+  const Lanes z = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
   return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(v, y), z));
 }
+#else
+// The same sums one lane at a time, in the same order, so both forms round alike.
+inline Lanes load(const btVector3& v) { return {{v.m_floats[0], v.m_floats[1], v.m_floats[2], v.m_floats[3]}}; }
+inline void store(btVector3& v, Lanes x) {
+  for (int i = 0; i < 4; ++i) v.m_floats[i] = x.v[i];
+}
+inline Lanes add(Lanes x, Lanes y) { return {{x.v[0] + y.v[0], x.v[1] + y.v[1], x.v[2] + y.v[2], x.v[3] + y.v[3]}}; }
+inline Lanes mul(Lanes x, Lanes y) { return {{x.v[0] * y.v[0], x.v[1] * y.v[1], x.v[2] * y.v[2], x.v[3] * y.v[3]}}; }
+inline Lanes splat(float x) { return {{x, x, x, x}}; }
+inline float sum3(Lanes v) { return (v.v[0] + v.v[1]) + v.v[2]; }
+#endif
+inline Lanes zero() { return splat(0.0f); }
 
 // The change of relative speed along the row that the bodies' velocity changes so far give.
 inline float rowSpeed(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
-  const __m128 s = _mm_add_ps(
-      _mm_add_ps(_mm_mul_ps(load(c.m_contactNormal1), load(a.m_deltaLinearVelocity)),
-                 _mm_mul_ps(load(c.m_relpos1CrossNormal), load(a.m_deltaAngularVelocity))),
-      _mm_add_ps(_mm_mul_ps(load(c.m_contactNormal2), load(b.m_deltaLinearVelocity)),
-                 _mm_mul_ps(load(c.m_relpos2CrossNormal), load(b.m_deltaAngularVelocity))));
+  const Lanes s = add(add(mul(load(c.m_contactNormal1), load(a.m_deltaLinearVelocity)),
+                          mul(load(c.m_relpos1CrossNormal), load(a.m_deltaAngularVelocity))),
+                      add(mul(load(c.m_contactNormal2), load(b.m_deltaLinearVelocity)),
+                          mul(load(c.m_relpos2CrossNormal), load(b.m_deltaAngularVelocity))));
   return sum3(s);
 }
 
 inline void apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, float impulse) {
   if (!body.m_originalBody) return;  // the ground and other fixed bodies
-  const __m128 j = _mm_set1_ps(impulse);
-  const __m128 lin = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(load(normal), load(body.m_invMass)), j), load(body.m_linearFactor));
-  store(body.m_deltaLinearVelocity, _mm_add_ps(load(body.m_deltaLinearVelocity), lin));
-  const __m128 ang = _mm_mul_ps(load(angular), _mm_mul_ps(j, load(body.m_angularFactor)));
-  store(body.m_deltaAngularVelocity, _mm_add_ps(load(body.m_deltaAngularVelocity), ang));
+  const Lanes j = splat(impulse);
+  const Lanes lin = mul(mul(mul(load(normal), load(body.m_invMass)), j), load(body.m_linearFactor));
+  store(body.m_deltaLinearVelocity, add(load(body.m_deltaLinearVelocity), lin));
+  const Lanes ang = mul(load(angular), mul(j, load(body.m_angularFactor)));
+  store(body.m_deltaAngularVelocity, add(load(body.m_deltaAngularVelocity), ang));
 }
-
-#else
-// Without SSE (a page's WebAssembly): the same sums, one lane at a time.
-// The change of relative speed along the row that the bodies' velocity changes so far give.
-inline float rowSpeed(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
-  return c.m_contactNormal1.dot(a.m_deltaLinearVelocity) + c.m_relpos1CrossNormal.dot(a.m_deltaAngularVelocity) +
-         c.m_contactNormal2.dot(b.m_deltaLinearVelocity) + c.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
-}
-
-inline void apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, float impulse) {
-  if (!body.m_originalBody) return;  // the ground and other fixed bodies
-  body.m_deltaLinearVelocity += normal * body.m_invMass * impulse * body.m_linearFactor;
-  body.m_deltaAngularVelocity += angular * (body.m_angularFactor * impulse);
-}
-
-#endif
 
 // One row: the impulse that brings its relative speed to its target, kept within
 // [lower, upper], is added to the row and applied to both bodies. Returns the change.
@@ -83,6 +77,59 @@ btScalar solveRowWithLowerLimit(btSolverBody& a, btSolverBody& b, const btSolver
   return solveRow<false>(a, b, c) / c.m_jacDiagABInv;
 }
 
+namespace {
+
+// One compact row: as solveRow, with each body's change of speed per unit impulse ready.
+template <bool Upper>
+inline float solveCompact(btSolverBody& a, btSolverBody& b, CompactRow& w) {
+  const Lanes s = add(add(mul(w.normalA, load(a.m_deltaLinearVelocity)), mul(w.turnA, load(a.m_deltaAngularVelocity))),
+                      add(mul(w.normalB, load(b.m_deltaLinearVelocity)), mul(w.turnB, load(b.m_deltaAngularVelocity))));
+  const float before = w.impulse;
+  float now = std::max(before + w.target - before * w.softness - sum3(s) * w.inverseMass, w.lower);
+  if (Upper) now = std::min(now, w.upper);
+  w.impulse = now;
+  const Lanes j = splat(now - before);
+  store(a.m_deltaLinearVelocity, add(load(a.m_deltaLinearVelocity), mul(w.pushA, j)));
+  store(a.m_deltaAngularVelocity, add(load(a.m_deltaAngularVelocity), mul(w.spinA, j)));
+  store(b.m_deltaLinearVelocity, add(load(b.m_deltaLinearVelocity), mul(w.pushB, j)));
+  store(b.m_deltaAngularVelocity, add(load(b.m_deltaAngularVelocity), mul(w.spinB, j)));
+  return now - before;
+}
+
+}  // namespace
+
+// Rows of one contact pair follow each other in Bullet's order and all change the same two
+// bodies, so each waits for the one before. Taken in turns from each pair instead, rows
+// next to each other are mostly independent and the processor overlaps them. A settling
+// stack converges less well in that order (it takes longer to come to rest), so it is the
+// order only while a hand moves.
+void ContactSolver::interleave(std::vector<CompactRow>& rows, int count, std::vector<int>& order, bool turns) {
+  order.clear();
+  if (!turns) {
+    for (int i = 0; i < count; ++i) order.push_back(i);
+    return;
+  }
+  std::vector<std::pair<int, int>> runs;  // first row, length
+  for (int i = 0; i < count;) {
+    int j = i + 1;
+    while (j < count && rows[size_t(j)].a == rows[size_t(i)].a && rows[size_t(j)].b == rows[size_t(i)].b) ++j;
+    runs.emplace_back(i, j - i);
+    i = j;
+  }
+  for (int k = 0;; ++k) {
+    bool any = false;
+    for (const auto& [first, length] : runs)
+      if (k < length) {
+        order.push_back(first + k);
+        any = true;
+      }
+    if (!any) break;
+  }
+  std::vector<CompactRow> sorted(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) sorted[size_t(i)] = rows[size_t(order[size_t(i)])];
+  std::copy(sorted.begin(), sorted.end(), rows.begin());
+}
+
 btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                     btPersistentManifold** manifolds, int numManifolds,
                                                     btTypedConstraint** constraints, int numConstraints,
@@ -93,6 +140,50 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
   // joints (none here) still go through these.
   m_resolveSingleConstraintRowGeneric = &solveRowWithLimits;
   m_resolveSingleConstraintRowLowerLimit = &solveRowWithLowerLimit;
+  // Joints, rolling friction and a shuffled or interleaved order take Bullet's own way.
+  ours_ = numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
+          m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
+          !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
+  if (!ours_) return r;
+  // Kept from step to step: growing them is all they are ever resized for.
+  const auto copy = [this](const btConstraintArray& pool, std::vector<CompactRow>& rows, int& count) {
+    count = pool.size();
+    if (rows.size() < size_t(count)) rows.resize(size_t(count) + size_t(count) / 4);
+    for (int i = 0; i < pool.size(); ++i) {
+      const btSolverConstraint& c = pool[i];
+      CompactRow& w = rows[size_t(i)];
+      const btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
+      const btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
+      w.normalA = load(c.m_contactNormal1);
+      w.turnA = load(c.m_relpos1CrossNormal);
+      w.normalB = load(c.m_contactNormal2);
+      w.turnB = load(c.m_relpos2CrossNormal);
+      const Lanes none = zero();
+      // As Bullet's own step applies an impulse (a fixed body takes none).
+      w.pushA = a.m_originalBody ? mul(mul(w.normalA, load(a.m_invMass)), load(a.m_linearFactor)) : none;
+      w.spinA = a.m_originalBody ? mul(load(c.m_angularComponentA), load(a.m_angularFactor)) : none;
+      w.pushB = b.m_originalBody ? mul(mul(w.normalB, load(b.m_invMass)), load(b.m_linearFactor)) : none;
+      w.spinB = b.m_originalBody ? mul(load(c.m_angularComponentB), load(b.m_angularFactor)) : none;
+      w.inverseMass = c.m_jacDiagABInv;
+      w.target = c.m_rhs;
+      w.softness = c.m_cfm;
+      w.lower = c.m_lowerLimit;
+      w.upper = c.m_upperLimit;
+      w.friction = c.m_friction;
+      w.impulse = c.m_appliedImpulse;
+      w.a = c.m_solverBodyIdA;
+      w.b = c.m_solverBodyIdB;
+      w.contact = c.m_frictionIndex;
+    }
+  };
+  copy(m_tmpSolverContactConstraintPool, contacts_, contactCount_);
+  copy(m_tmpSolverContactFrictionConstraintPool, frictions_, frictionCount_);
+  interleave(contacts_, contactCount_, contactOrder_, interleaveRows);
+  interleave(frictions_, frictionCount_, frictionOrder_, interleaveRows);
+  // A friction row names its contact row by Bullet's place for it.
+  std::vector<int> at(static_cast<size_t>(contactCount_));
+  for (int i = 0; i < contactCount_; ++i) at[size_t(contactOrder_[size_t(i)])] = i;
+  for (int i = 0; i < frictionCount_; ++i) frictions_[size_t(i)].contact = at[size_t(frictions_[size_t(i)].contact)];
   return r;
 }
 
@@ -104,30 +195,44 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
                                              btPersistentManifold** manifolds, int numManifolds,
                                              btTypedConstraint** constraints, int numConstraints,
                                              const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
-  // Joints, rolling friction and a shuffled or interleaved order take Bullet's own way.
-  if (numConstraints > 0 || m_tmpSolverNonContactConstraintPool.size() > 0 ||
-      m_tmpSolverContactRollingFrictionConstraintPool.size() > 0 || (info.m_solverMode & SOLVER_RANDMIZE_ORDER) ||
-      (info.m_solverMode & SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS))
+  if (!ours_)
     return btSequentialImpulseConstraintSolver::solveSingleIteration(
         iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
   if (iteration >= info.m_numIterations) return 0;
   btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
   float largest = 0;
-  const int contacts = m_tmpSolverContactConstraintPool.size();
-  for (int i = 0; i < contacts; ++i) {
-    const btSolverConstraint& c = m_tmpSolverContactConstraintPool[i];
-    largest = std::max(largest, std::abs(solveRow<false>(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c)));
+  CompactRow* contacts = contacts_.data();
+  for (int i = 0; i < contactCount_; ++i) {
+    CompactRow& w = contacts[i];
+    largest = std::max(largest, std::abs(solveCompact<false>(solverBodies[w.a], solverBodies[w.b], w)));
   }
-  const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
-  for (int i = 0; i < frictions; ++i) {
-    btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[i];
-    const btScalar push = m_tmpSolverContactConstraintPool[c.m_frictionIndex].m_appliedImpulse;
+  for (int i = 0; i < frictionCount_; ++i) {
+    CompactRow& w = frictions_[size_t(i)];
+    const float push = contacts[w.contact].impulse;
     if (!(push > 0)) continue;
-    c.m_lowerLimit = -(c.m_friction * push);
-    c.m_upperLimit = c.m_friction * push;
-    largest = std::max(largest, std::abs(solveRow<true>(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c)));
+    w.lower = -(w.friction * push);
+    w.upper = w.friction * push;
+    largest = std::max(largest, std::abs(solveCompact<true>(solverBodies[w.a], solverBodies[w.b], w)));
   }
   return largest * largest;
+}
+
+// The impulses go back to Bullet's rows, which carry them into the contact points for the
+// next step's warm start.
+btScalar ContactSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                                     const btContactSolverInfo& info) {
+  if (ours_) {
+    for (int i = 0; i < contactCount_; ++i)
+      m_tmpSolverContactConstraintPool[contactOrder_[size_t(i)]].m_appliedImpulse = contacts_[size_t(i)].impulse;
+    for (int i = 0; i < frictionCount_; ++i) {
+      btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[frictionOrder_[size_t(i)]];
+      c.m_appliedImpulse = frictions_[size_t(i)].impulse;
+      c.m_lowerLimit = frictions_[size_t(i)].lower;
+      c.m_upperLimit = frictions_[size_t(i)].upper;
+    }
+    ours_ = false;
+  }
+  return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
 }
 
 }  // namespace tg::physics_detail

@@ -2,18 +2,50 @@
 // The contact solver (docs/PERFORMANCE.md, "Physics"): Bullet's sequential impulse solver
 // with its iterations done here. They are where a tower's step spends its time, and the
 // Bullet build the program links was made without SIMD, so its own constraint rows are plain
-// scalar code called through a pointer each. Here each row is solved in SSE2 in a plain
-// loop, with the same arithmetic on the same structures, in the same order.
+// scalar code called through a pointer each. Here the rows are copied once a step into a
+// compact form (each body's change of speed per unit of impulse worked out beforehand) and
+// solved four lanes at a time (SSE2 where the processor has it) in a plain loop, the same
+// arithmetic up to rounding; while a hand moves, the
+// rows of one contact pair, which Bullet keeps together, are taken in turns with the other
+// pairs' so that rows next to each other do not wait for each other.
 #include <btBulletDynamicsCommon.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <vector>
 
 namespace tg::physics_detail {
 
 // An equality row with lower and upper limits (friction), and a row bounded below only
-// (a contact's push): the same results as Bullet's scalar rows, up to rounding.
+// (a contact's push), on Bullet's own rows: the same results as its scalar rows, up to
+// rounding. Bullet's splitting pass uses these.
 btScalar solveRowWithLimits(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
 btScalar solveRowWithLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
 
+// Four floats, as Bullet's vectors: one SSE register, or plain floats where there is no SSE
+// (a page's WebAssembly).
+#if defined(__SSE2__)
+using Lanes = __m128;
+#else
+struct alignas(16) Lanes {
+  float v[4];
+};
+#endif
+
+// A row of Bullet's as the iterations use it.
+struct alignas(16) CompactRow {
+  Lanes normalA, turnA, normalB, turnB;  // the row's direction for each body
+  Lanes pushA, spinA, pushB, spinB;      // each body's change of speed per unit impulse
+  float inverseMass, target, softness, lower, upper, friction, impulse;
+  int a, b, contact;
+};
+
 class ContactSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  // The rows of each contact pair taken in turns with the other pairs' (see the .cpp).
+  bool interleaveRows = false;
+
  protected:
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
@@ -22,6 +54,15 @@ class ContactSolver : public btSequentialImpulseConstraintSolver {
                                 btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
                                 int numConstraints, const btContactSolverInfo& info,
                                 btIDebugDraw* debugDrawer) override;
+  btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                         const btContactSolverInfo& info) override;
+
+ private:
+  bool ours_ = false;  // this step's rows are in contacts_ and frictions_
+  std::vector<CompactRow> contacts_, frictions_;
+  int contactCount_ = 0, frictionCount_ = 0;
+  std::vector<int> contactOrder_, frictionOrder_;  // Bullet's row for each of ours
+  static void interleave(std::vector<CompactRow>& rows, int count, std::vector<int>& order, bool turns);
 };
 
 }  // namespace tg::physics_detail

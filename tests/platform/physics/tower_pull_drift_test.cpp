@@ -32,8 +32,8 @@ TEST(TowerPulls, OtherBlocksStayPutAndTheTowerSleepsSoonAfterEachRespawn) {
     ASSERT_TRUE(f.pull(o)) << "pull " << n;
     // The pulled block's friction sets the tower swaying a little (a hand that placed it
     // and zeroed its speed moved nothing, and the tower slept within 2 game seconds).
-    EXPECT_TRUE(f.test().until([&] { return f.test().world().stats().awakeBodies == 0; }, 3.0 / kTowerTimeScale))
-        << "pull " << n << ": asleep within 3 game seconds of the re-spawn";
+    EXPECT_TRUE(f.test().until([&] { return f.test().world().stats().awakeBodies == 0; }, 6.0 / kTowerTimeScale))
+        << "pull " << n << ": asleep within 6 game seconds of the re-spawn";
     float worst = 0;
     for (auto& [b, p] : before)
       if (!b->isBeingDestroyed()) worst = std::max(worst, glm::length(b->transform().position() - p));

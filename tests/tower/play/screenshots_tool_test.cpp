@@ -115,9 +115,9 @@ TEST_P(TowerScreenshots, TheBombBurnsDownAndGoesOff) {
   gc()->explodeOn = float(scene().time().gameSeconds + (warning + 1) * double(gc()->gameSpeed));
   seconds(1 + 0.5 * warning);
   shoot("bomb-fuse");
-  seconds(0.5 * warning + 0.1);
+  seconds(0.5 * warning + 0.05);
   shoot("bomb-blast");
-  seconds(0.25);
+  seconds(0.12);  // before the first thrown block reaches the ground and the match ends
   shoot("bomb-sparks");
 }
 

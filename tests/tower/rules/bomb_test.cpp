@@ -62,9 +62,7 @@ TEST_F(Bomb, TheBlastThrowsTheTowerAbout) {
 }
 
 TEST_F(Bomb, BlocksItThrowsToTheGroundEndTheMatch) {
-  startMatch(gameMode::Boom);
-  gc->expMinPower = 3;  // a blast that brings the tower down
-  gc->expMaxPower = 6;
+  startMatch(gameMode::Boom);  // at the shipped strength, a blast that brings the tower down
   frames(10);
   gc->explodeOn = float(gameTime() + 0.5);
   ASSERT_TRUE(until([&] { return gc->explodeOn == -1; }, 1));
