@@ -83,7 +83,5 @@ int main(int argc, char** argv) {
   GamePictures::reset();
   // The overlay's objects go while the platform services they may reach still exist.
   resetOverlayScene();
-  if (code == 0 && !saved) return 1;
-  // Stopped by a signal: the shell's usual status for it, once everything was put away.
-  return code == 0 && quitSignalled() ? 128 + quitSignal() : code;
+  return code == 0 && !saved ? 1 : code;
 }

@@ -26,6 +26,6 @@ void catchQuitSignals() {
 #endif
 }
 
-int quitSignal() { return received; }
+bool quitSignalled() { return received != 0; }
 
 }  // namespace tg

@@ -1,6 +1,6 @@
 // The real program stopped by a signal, as a logout, Ctrl+C or a service manager stops it:
-// it ends the run in play and quits normally, with the shell's status for the signal, and
-// the store's last attempt writes what the disk had refused until then.
+// it ends the run in play and quits normally, with status 0 rather than killed by the signal,
+// and the store's last attempt writes what the disk had refused until then.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -92,8 +92,7 @@ TEST_P(StoppedBy, TheRunEndsAndTheProgramQuitsNormally) {
   Autoplaying program(dir.path());
   ASSERT_TRUE(program.waitForLevels(1)) << program.errors();
   program.send(GetParam().number);
-  EXPECT_EQ(program.waitForEnd(), 128 + GetParam().number)
-      << "the shell's status for the signal, given by the program itself: " << program.errors();
+  EXPECT_EQ(program.waitForEnd(), 0) << "ended by itself, not by the signal: " << program.errors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedBy,
@@ -126,7 +125,7 @@ TEST(StoppedByTerminate, TheStoreGetsTheLevelsTheDiskRefusedUntilThen) {
   // It lets go while the program makes its last attempt.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_EQ(program.waitForEnd(), 128 + SIGTERM) << program.errors();
+  EXPECT_EQ(program.waitForEnd(), 0) << "ended by itself, with everything saved: " << program.errors();
   const int played = program.levels();
   EXPECT_GT(played + 1, before) << "levels were finished while the lock was held";
   EXPECT_EQ(storedLevel(other), played + 1) << "the level after the last one finished: " << program.errors();
