@@ -1,4 +1,5 @@
 #include "scenes/autoplay.h"
+#include "app/quit_signals.h"
 #include "app/scene_runner.h"
 
 namespace tg {
@@ -9,6 +10,7 @@ int runAutoplay(const AppOptions& options, const Settings& settings) {
   request.floors = options.floors;
   request.mode = options.mode;
   request.settings = &settings;
+  request.stopped = quitSignalled;
   return options.game == "tower" ? runTowerAutoplay(request, stdout) : runPathAutoplay(request, stdout);
 }
 

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/quit_signals.h"
 #include "app/scene_runner.h"
 #include "platform/core/frame_clock.h"
 #include "platform/core/input_source.h"
@@ -29,7 +30,7 @@ int runHeadless(const AppOptions& options, const Settings& settings, const Scene
     return 2;
   }
   const int frames = options.frames < 0 ? 60 : options.frames;
-  for (int i = 0; i < frames; ++i) {
+  for (int i = 0; i < frames && !quitSignalled(); ++i) {
     running.runFrame();
     running.switchIfAsked(width, height);
   }

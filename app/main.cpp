@@ -5,6 +5,7 @@
 #include "scenes/all_scenes.h"
 #include "app/app_options.h"
 #include "app/platform_startup.h"
+#include "app/quit_signals.h"
 #include "platform/core/message_text.h"
 #include "platform/core/overlay.h"
 #include "scenes/launcher/game_pictures.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
   }
   if (!notice.empty()) std::fprintf(stderr, "teeterglide: %s\n", notice.c_str());
   const Settings& active = running->settings;
+  // From here a quit signal ends the run through the normal quit below.
+  catchQuitSignals();
   installSandboxAdNetworksIfMissing(active);
   // The launcher's pictures of the games are drawn by this program in headless runs of its own
   // (in a page, by the page itself).

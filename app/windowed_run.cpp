@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/quit_signals.h"
 #include "app/scene_runner.h"
 #include "platform/audio/audio_output.h"
 #include "platform/core/frame_clock.h"
@@ -63,7 +64,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
   int exitCode = 0;
   for (int frame = 1;; ++frame) {
     // Hidden or minimised: no frames and no drawing, only an eye on the window's state.
-    input.waitWhileHidden();
+    input.waitWhileHidden(quitSignalled);
     if (window->takeExposed()) renderer->invalidate();
     drawable = window->drawableSize();
     Scene& scene = running.scene();
@@ -82,7 +83,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     }
     if (renderer->drewLastCall()) window->present(renderer->lastChangedRects());
     const Input& played = running.loop().input();
-    if (played.quitRequested()) break;
+    if (played.quitRequested() || quitSignalled()) break;
     // Esc on the launcher quits. In a game Esc is the game's: it closes the panel on top or
     // goes back to the launcher.
     if (played.keyPressed(Key::Escape) && scene.name() == "launcher" && scene.requestedLoad().empty()) break;

@@ -14,6 +14,11 @@ struct AutoplayRequest {
   std::optional<int> floors;    // tower height; the game's default without it
   std::string mode = "classic"; // tower: classic or boom
   const Settings* settings = nullptr;
+  // Asked before each match or level: true ends the run there (a quit signal), as if the
+  // count had been reached.
+  bool (*stopped)() = nullptr;
+
+  bool stopNow() const { return stopped && stopped(); }
 };
 
 // Each returns the process exit code; lines go to `out`. Random draws come from platform().

@@ -21,9 +21,7 @@ int32_t Wallet::add(int32_t amount) {
 bool Wallet::spend(int32_t price) {
   assert(price >= 0);
   // A balance below the price (a stored negative one too) buys nothing.
-  if (balance() < price) return false;
-  change(-price);
-  return true;
+  return store_->spendInt(key_, price);
 }
 
 // One atomic update in the store, so another copy of the game or an ad thread changing the

@@ -32,7 +32,8 @@ class Wallet {
   // new balance.
   int32_t add(int32_t amount);
   // Takes `price` (not negative) when the balance covers it; otherwise changes nothing and
-  // says so.
+  // says so. The check and the subtraction are one update of the store, so two copies of the
+  // game buying from one balance at once cannot both be granted it.
   bool spend(int32_t price);
 
  private:

@@ -100,6 +100,15 @@ int32_t LocalStoragePreferenceStore::raiseIntTo(std::string_view key, int32_t va
   return apply(key, PreferenceChange::raiseTo(value));
 }
 
+// The page's one thread reads and writes the entry without a pause, so another tab's
+// purchase cannot come between the two.
+bool LocalStoragePreferenceStore::spendInt(std::string_view key, int32_t price) {
+  std::lock_guard lock(mutex_);
+  if (storedLocked(key).value_or(0) < price) return false;
+  applyLocked(key, PreferenceChange::add(-price));
+  return true;
+}
+
 void LocalStoragePreferenceStore::setIntIfAbsent(std::string_view key, int32_t value) {
   apply(key, PreferenceChange::intIfAbsent(value));
 }
@@ -110,12 +119,20 @@ void LocalStoragePreferenceStore::setStringIfAbsent(std::string_view key, std::s
 
 int32_t LocalStoragePreferenceStore::apply(std::string_view key, const PreferenceChange& change) {
   std::lock_guard lock(mutex_);
+  return applyLocked(key, change);
+}
+
+std::optional<int32_t> LocalStoragePreferenceStore::storedLocked(std::string_view key) const {
   const std::optional<std::string> text = entryLocked(key);
   // An entry that reads as neither type counts as absent, as everywhere in this store.
   const bool present = text && (asInt(*text) || asString(*text));
-  const std::optional<int32_t> stored = present ? readNumber(text) : std::nullopt;
+  return present ? readNumber(text) : std::nullopt;
+}
+
+int32_t LocalStoragePreferenceStore::applyLocked(std::string_view key, const PreferenceChange& change) {
+  const std::optional<int32_t> stored = storedLocked(key);
   const int32_t result = change.resultFor(stored);
-  if (present && change.keepsPresentValue()) return result;
+  if (stored && change.keepsPresentValue()) return result;
   if (change.writesText()) {
     putLocked(key, std::string(kStringTag) + change.text());
   } else {

@@ -43,12 +43,16 @@ class LocalStoragePreferenceStore final : public PreferenceStore {
   void setString(std::string_view key, std::string_view value) override;
   int32_t addInt(std::string_view key, int32_t delta) override;
   int32_t raiseIntTo(std::string_view key, int32_t value) override;
+  bool spendInt(std::string_view key, int32_t price) override;
   void setIntIfAbsent(std::string_view key, int32_t value) override;
   void setStringIfAbsent(std::string_view key, std::string_view value) override;
 
  private:
   // Reads, changes and writes one entry under one lock.
   int32_t apply(std::string_view key, const PreferenceChange& change);
+  int32_t applyLocked(std::string_view key, const PreferenceChange& change);
+  // The integer the entry holds (see getInt); nothing when it counts as absent.
+  std::optional<int32_t> storedLocked(std::string_view key) const;
   std::optional<std::string> entryLocked(std::string_view key) const;
   void putLocked(std::string_view key, std::string value);
   // The entry's text (kept-for-this-visit values first), or nothing.

@@ -57,6 +57,13 @@ int32_t MemoryPreferenceStore::raiseIntTo(std::string_view key, int32_t value) {
   return applyLocked(key, PreferenceChange::raiseTo(value));
 }
 
+bool MemoryPreferenceStore::spendInt(std::string_view key, int32_t price) {
+  std::lock_guard lock(mutex_);
+  if (storedLocked(key).value_or(0) < price) return false;
+  applyLocked(key, PreferenceChange::add(-price));
+  return true;
+}
+
 void MemoryPreferenceStore::setIntIfAbsent(std::string_view key, int32_t value) {
   std::lock_guard lock(mutex_);
   applyLocked(key, PreferenceChange::intIfAbsent(value));
@@ -67,16 +74,16 @@ void MemoryPreferenceStore::setStringIfAbsent(std::string_view key, std::string_
   applyLocked(key, PreferenceChange::textIfAbsent(std::string(value)));
 }
 
+std::optional<int32_t> MemoryPreferenceStore::storedLocked(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  if (const auto* number = std::get_if<int32_t>(&it->second)) return *number;
+  return integerFromText(std::get<std::string>(it->second)).value_or(0);
+}
+
 int32_t MemoryPreferenceStore::applyLocked(std::string_view key, const PreferenceChange& change) {
   auto it = values_.find(key);
-  std::optional<int32_t> stored;
-  if (it != values_.end()) {
-    if (const auto* number = std::get_if<int32_t>(&it->second)) {
-      stored = *number;
-    } else {
-      stored = integerFromText(std::get<std::string>(it->second)).value_or(0);
-    }
-  }
+  const std::optional<int32_t> stored = storedLocked(key);
   const int32_t result = change.resultFor(stored);
   if (stored && change.keepsPresentValue()) return result;
   std::variant<int32_t, std::string> value = result;

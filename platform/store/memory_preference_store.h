@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,6 +22,7 @@ class MemoryPreferenceStore final : public PreferenceStore {
   void setString(std::string_view key, std::string_view value) override;
   int32_t addInt(std::string_view key, int32_t delta) override;
   int32_t raiseIntTo(std::string_view key, int32_t value) override;
+  bool spendInt(std::string_view key, int32_t price) override;
   void setIntIfAbsent(std::string_view key, int32_t value) override;
   void setStringIfAbsent(std::string_view key, std::string_view value) override;
 
@@ -29,6 +31,8 @@ class MemoryPreferenceStore final : public PreferenceStore {
 
  private:
   int32_t applyLocked(std::string_view key, const PreferenceChange& change);
+  // The integer stored (a number kept as text: that number, other text: 0); nothing when absent.
+  std::optional<int32_t> storedLocked(std::string_view key) const;
 
   mutable std::mutex mutex_;
   std::map<std::string, std::variant<int32_t, std::string>, std::less<>> values_;

@@ -11,8 +11,8 @@ namespace tg {
 // what the next read returns. All members are safe to call from several threads.
 //
 // A change that depends on the stored value is one atomic update of it (addInt, raiseIntTo,
-// set*IfAbsent), never a read followed by a write of what was read: another program sharing
-// the store may change the value in between, and its change must count too.
+// spendInt, set*IfAbsent), never a read followed by a write of what was read: another
+// program sharing the store may change the value in between, and its change must count too.
 class PreferenceStore {
  public:
   virtual ~PreferenceStore() = default;
@@ -33,6 +33,11 @@ class PreferenceStore {
   // Stores value unless the stored integer is already larger: the value never goes back.
   // Returns the value stored afterwards.
   virtual int32_t raiseIntTo(std::string_view key, int32_t value) = 0;
+  // Takes `price` (not negative) from the stored integer (absent or not a number: 0) when it
+  // holds at least that much, as one update; otherwise changes nothing. Returns whether it
+  // was taken: two programs spending from one balance can never both be granted the same
+  // points.
+  virtual bool spendInt(std::string_view key, int32_t price) = 0;
   // Store the value only where the key is absent, as one update: whatever another program
   // stored meanwhile stays (first-start values).
   virtual void setIntIfAbsent(std::string_view key, int32_t value) = 0;

@@ -440,17 +440,33 @@ void SqlitePreferenceStore::setStringIfAbsent(std::string_view key, std::string_
   if (!hasKey(key)) writeOne(key, PreferenceChange::textIfAbsent(std::string(value)));
 }
 
-int32_t SqlitePreferenceStore::writeOne(std::string_view key, PreferenceChange change) {
+StoreWriteOutcome SqlitePreferenceStore::writeOneLocked(KeyedChange change) {
   std::vector<KeyedChange> one;
-  one.push_back({std::string(key), std::move(change)});
+  one.push_back(std::move(change));
+  return applyLocked(one, operationWaitMilliseconds_);
+}
+
+int32_t SqlitePreferenceStore::writeOne(std::string_view key, PreferenceChange change) {
   StoreWriteOutcome outcome;
   {
     std::lock_guard lock(writeMutex_);
-    outcome = applyLocked(one, operationWaitMilliseconds_);
+    outcome = writeOneLocked({std::string(key), std::move(change), std::nullopt});
   }
   if (outcome.written()) return outcome.results.front();
   reportFailure("write", outcome.reason);
   return getInt(key);
+}
+
+// A purchase that cannot be written buys nothing.
+bool SqlitePreferenceStore::spendInt(std::string_view key, int32_t price) {
+  StoreWriteOutcome outcome;
+  {
+    std::lock_guard lock(writeMutex_);
+    outcome = writeOneLocked({std::string(key), PreferenceChange::add(-price), price});
+  }
+  if (outcome.written()) return outcome.made.front();
+  reportFailure("write", outcome.reason);
+  return false;
 }
 
 StoreWriteOutcome SqlitePreferenceStore::applyChanges(const std::vector<KeyedChange>& changes,
@@ -508,7 +524,13 @@ StoreWriteOutcome SqlitePreferenceStore::applyLocked(const std::vector<KeyedChan
         stored = number.value_or(0);
       }
       resetStatement(writer_.select);
+      if (c.onlyIfAtLeast && stored.value_or(0) < *c.onlyIfAtLeast) {
+        outcome.results.push_back(stored.value_or(0));
+        outcome.made.push_back(false);
+        continue;
+      }
       const int32_t result = c.change.resultFor(stored);
+      outcome.made.push_back(true);
       if (present && c.change.keepsPresentValue()) {
         outcome.results.push_back(result);
         continue;

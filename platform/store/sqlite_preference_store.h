@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct StoreOpenResult {
 struct KeyedChange {
   std::string key;
   PreferenceChange change;
+  // Made only where the stored integer (absent: 0) is at least this, decided inside the
+  // transaction: a purchase. Nothing: always made.
+  std::optional<int32_t> onlyIfAtLeast = std::nullopt;
 };
 
 // What became of a write of several keys.
@@ -62,6 +66,7 @@ struct StoreWriteOutcome {
   SaveProblem problem = SaveProblem::None;
   std::string reason;            // SQLite's words, when not written
   std::vector<int32_t> results;  // when written: each change's integer result, in order
+  std::vector<bool> made;        // when written: whether each change was made (see onlyIfAtLeast)
 
   bool written() const { return problem == SaveProblem::None; }
 };
@@ -94,6 +99,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void setString(std::string_view key, std::string_view value) override;
   int32_t addInt(std::string_view key, int32_t delta) override;
   int32_t raiseIntTo(std::string_view key, int32_t value) override;
+  bool spendInt(std::string_view key, int32_t price) override;
   void setIntIfAbsent(std::string_view key, int32_t value) override;
   void setStringIfAbsent(std::string_view key, std::string_view value) override;
 
@@ -123,6 +129,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   StoreWriteOutcome failedLocked(int code, const char* during);
   bool keepCopyLocked(std::string* reason);
   int32_t writeOne(std::string_view key, PreferenceChange change);
+  StoreWriteOutcome writeOneLocked(KeyedChange change);
   void reportFailure(const char* what, const std::string& reason) const;
 
   mutable std::mutex readMutex_;

@@ -92,22 +92,64 @@ int32_t WriteBehindStore::write(std::string_view key, PreferenceChange change) {
   // Keys are never taken away: one that is there needs no first-start value, now or later.
   if (change.keepsPresentValue() && (entries_.count(key) || disk_->hasKey(key))) return 0;
   ++counts_.writes;
-  if (entries_.empty()) {
-    // Nothing waits, so this write cannot overtake an earlier one: straight to the disk,
-    // without waiting for a lock.
-    std::vector<KeyedChange> one;
-    one.push_back({std::string(key), change});
-    const StoreWriteOutcome outcome = disk_->applyChanges(one, 0);
-    if (outcome.written()) {
-      ++counts_.writtenAtOnce;
-      failingSince_.reset();
-      return outcome.results.front();
+  const std::optional<StoreWriteOutcome> outcome = writeAtOnceLocked({std::string(key), change}, 0);
+  if (outcome && outcome->written()) return outcome->results.front();
+  return keepLocked(key, change);
+}
+
+bool WriteBehindStore::spendInt(std::string_view key, int32_t price) {
+  std::unique_lock lock(mutex_);
+  // The disk can decide only once what was accepted before is on it: the store's thread is
+  // asked to write that now. The lock is tried for in short waits, as at quitting, so that
+  // another program writing all the time cannot keep the purchase out for the whole wait.
+  const auto until = Clock::now() + std::chrono::milliseconds(settings_.spendLockWaitMilliseconds);
+  std::optional<StoreWriteOutcome> outcome;
+  for (;;) {
+    if (entries_.empty()) {
+      outcome = writeAtOnceLocked({std::string(key), PreferenceChange::add(-price), price}, 5);
+      if (outcome->written() || outcome->problem != SaveProblem::Locked) break;
+    } else if (stopping_) {
+      break;
+    } else {
+      retryAt_ = Clock::now();
+      wake_.notify_one();
     }
-    ++counts_.failedAttempts;
-    if (!failingSince_) failingSince_ = Clock::now();
-    lastProblem_ = outcome.problem;
-    lastReason_ = outcome.reason;
+    if (Clock::now() >= until) break;
+    lock.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    lock.lock();
   }
+  if (outcome && outcome->written()) {
+    if (outcome->made.front()) ++counts_.writes;
+    return outcome->made.front();
+  }
+  auto it = entries_.find(key);
+  const int32_t balance = it != entries_.end() ? valueLocked(it->second) : disk_->getInt(key);
+  if (balance < price) return false;
+  ++counts_.writes;
+  keepLocked(key, PreferenceChange::add(-price).then(PreferenceChange::raiseTo(0)));
+  return true;
+}
+
+std::optional<StoreWriteOutcome> WriteBehindStore::writeAtOnceLocked(KeyedChange change, int lockWaitMilliseconds) {
+  // Only when nothing waits, so that the write cannot overtake an earlier one.
+  if (!entries_.empty()) return std::nullopt;
+  std::vector<KeyedChange> one;
+  one.push_back(std::move(change));
+  StoreWriteOutcome outcome = disk_->applyChanges(one, lockWaitMilliseconds);
+  if (outcome.written()) {
+    if (outcome.made.front()) ++counts_.writtenAtOnce;
+    failingSince_.reset();
+    return outcome;
+  }
+  ++counts_.failedAttempts;
+  if (!failingSince_) failingSince_ = Clock::now();
+  lastProblem_ = outcome.problem;
+  lastReason_ = outcome.reason;
+  return outcome;
+}
+
+int32_t WriteBehindStore::keepLocked(std::string_view key, const PreferenceChange& change) {
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     it = entries_.emplace(std::string(key), Entry{}).first;

@@ -11,8 +11,15 @@
 // holds the writes accepted up to some moment), the last value of a key winning. Additions
 // and raises keep their meaning while they wait: the writes to a key compose into one change
 // (platform/store/preference_change.h), applied to what the disk holds when it takes them,
-// so another program's changes made meanwhile still count. No call waits for a lock or for
-// a retry.
+// so another program's changes made meanwhile still count. No call but a purchase (below)
+// waits for a lock, and none waits for a retry.
+//
+// A purchase (spendInt) is the one write that waits, up to spendLockWaitMilliseconds: for
+// the writes accepted before it to reach the disk, then for another program's lock, so that
+// the disk decides it inside one transaction and two copies spending from one balance at the
+// same moment cannot both be granted the same points. When the disk cannot take it in that
+// time it is decided on the value the game sees here, and its price waits like an addition,
+// held so that it never takes the balance below 0 whatever another program spent meanwhile.
 //
 // Reads of a key with nothing waiting go to the disk (through its own connection, so they
 // see another program's changes and never wait behind a write).
@@ -42,6 +49,7 @@ struct WriteBehindSettings {
   // copy of the program writing at the same moment holds the lock for a few milliseconds.
   double problemAfterSeconds = 1.0;
   int lastAttemptLockWaitMilliseconds = 1000;  // how long the last attempt, at quitting, tries for a lock
+  int spendLockWaitMilliseconds = 250;  // how long a purchase waits for another program's lock
 };
 
 // How the writes fared, for the long runs' figures.
@@ -79,6 +87,7 @@ class WriteBehindStore final : public PreferenceStore {
   void setString(std::string_view key, std::string_view value) override;
   int32_t addInt(std::string_view key, int32_t delta) override;
   int32_t raiseIntTo(std::string_view key, int32_t value) override;
+  bool spendInt(std::string_view key, int32_t price) override;
   void setIntIfAbsent(std::string_view key, int32_t value) override;
   void setStringIfAbsent(std::string_view key, std::string_view value) override;
 
@@ -109,6 +118,10 @@ class WriteBehindStore final : public PreferenceStore {
   };
 
   int32_t write(std::string_view key, PreferenceChange change);
+  // Tries the disk at once when nothing waits; the outcome, or nothing when something waits.
+  std::optional<StoreWriteOutcome> writeAtOnceLocked(KeyedChange change, int lockWaitMilliseconds);
+  // Keeps the change in memory for the store's thread. Returns the value it makes.
+  int32_t keepLocked(std::string_view key, const PreferenceChange& change);
   static std::optional<PreferenceChange> pendingChange(const Entry& entry);
   int32_t valueLocked(const Entry& entry) const;
   bool anythingWaitingLocked() const;

@@ -118,8 +118,8 @@ void SdlInputSource::dropPendingInput() {
   std::erase_if(pending_, [](const InputEvent& ev) { return ev.kind != InputEvent::Kind::Quit; });
 }
 
-void SdlInputSource::waitWhileHidden() {
-  while (!window_.visible() && !quitSeen_) {
+void SdlInputSource::waitWhileHidden(bool (*stop)()) {
+  while (!window_.visible() && !quitSeen_ && !(stop && stop())) {
     SDL_Delay(100);
     pump();
     dropPendingInput();

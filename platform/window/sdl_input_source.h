@@ -27,8 +27,8 @@ class SdlInputSource final : public InputSource {
   // Drops pending pointer and key input (after a pause), keeping a quit.
   void dropPendingInput();
   // While the window is hidden or minimised: sleeps, with an eye on the window's state, until
-  // it shows again or a quit is seen; input that arrives meanwhile is dropped.
-  void waitWhileHidden();
+  // it shows again, a quit is seen or `stop` says so; input that arrives meanwhile is dropped.
+  void waitWhileHidden(bool (*stop)() = nullptr);
   // Waits up to `milliseconds`, returning early when an event arrives (an idle frame's wait).
   static void waitForEvent(int milliseconds);
 

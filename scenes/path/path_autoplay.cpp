@@ -131,7 +131,7 @@ class PathAutoplayer {
 int runPathAutoplay(const AutoplayRequest& request, std::FILE* out) {
   PathAutoplayer player(request.settings, out);
   bool allCompleted = true;
-  for (int i = 0; i < request.count; ++i) {
+  for (int i = 0; i < request.count && !request.stopNow(); ++i) {
     if (!player.playLevel()) {
       allCompleted = false;
       break;

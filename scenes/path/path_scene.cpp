@@ -9,11 +9,11 @@
 #include "path/map_generator.h"
 #include "scenes/path/path_camera_clearance.h"
 #include "scenes/path/path_scene_parts.h"
-#include "scenes/path/path_screen_layout.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "scenes/ui/rating_panel.h"
+#include "scenes/ui/screen_layout.h"
 #include "platform/render/background_image.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/mesh_renderer.h"
@@ -43,18 +43,19 @@ GameObject& makeTemplate(Scene& scene, const char* name, const char* tag, Mesh m
 }
 
 void addLayout(Scene& scene, GameObject& generatorObject) {
-  PathScreenLayout& layout = generatorObject.add<PathScreenLayout>();
-  auto entry = [&](const char* name, PlacementPair portrait, PlacementPair landscape) {
-    if (GameObject* o = scene.findByName(name)) layout.entries.push_back({o, portrait, landscape});
+  ScreenLayout& layout = generatorObject.add<ScreenLayout>();
+  using P = ScreenPlacement;
+  auto entry = [&](const char* name, P tall, P wide) {
+    if (GameObject* o = scene.findByName(name)) layout.add(*o, tall, wide);
   };
-  entry("Top bar", {{0.5f, 1}, {0, -130}, {900, 150}, 84}, {{0, 1}, {440, -190}, {780, 220}, 120});
-  entry("Controls bar", {{0.5f, 0}, {0, 270}, {1040, 150}}, {{1, 0.5f}, {-440, 60}, {720, 1300}});
-  entry("Dead end hint", {{0.5f, 1}, {0, -290}, {960, 110}, 46}, {{0, 1}, {440, -440}, {780, 250}, 64});
+  entry("Top bar", P::box({0.5f, 1}, {0, -130}, {900, 150}, 84), P::box({0, 1}, {440, -190}, {780, 220}, 120));
+  entry("Controls bar", P::box({0.5f, 0}, {0, 270}, {1040, 150}), P::box({1, 0.5f}, {-440, 60}, {720, 1300}));
+  entry("Dead end hint", P::box({0.5f, 1}, {0, -290}, {960, 110}, 46), P::box({0, 1}, {440, -440}, {780, 250}, 64));
   const char* buttons[] = {"Retry", "Skins", "Skip level", "Sound", "Back"};
   for (int k = 0; k < 5; ++k)
-    entry(buttons[k], {{0.5f, 0.5f}, {-416 + 208 * float(k), 0}, {196, 140}, k == 3 ? 0.0f : 46.0f},
-          {{0.5f, 0.5f}, {0, 500 - 250 * float(k)}, {640, 210}, k == 3 ? 0.0f : 76.0f});
-  entry("Sound icon", {{0.5f, 0.5f}, {0, 0}, {112, 112}}, {{0.5f, 0.5f}, {0, 0}, {176, 176}});
+    entry(buttons[k], P::box({0.5f, 0.5f}, {-416 + 208 * float(k), 0}, {196, 140}, k == 3 ? 0.0f : 46.0f),
+          P::box({0.5f, 0.5f}, {0, 500 - 250 * float(k)}, {640, 210}, k == 3 ? 0.0f : 76.0f));
+  entry("Sound icon", P::box({0.5f, 0.5f}, {0, 0}, {112, 112}), P::box({0.5f, 0.5f}, {0, 0}, {176, 176}));
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ int runTowerAutoplay(const AutoplayRequest& request, std::FILE* out) {
   if (request.floors) config.initFloors = std::clamp(*request.floors, TowerLayout::kMinFloors, TowerLayout::kMaxFloors);
   config.players = 1;
   config.playAlone = false;  // seat 2 is the computer
-  for (int m = 1; m <= request.count; ++m) {
+  for (int m = 1; m <= request.count && !request.stopNow(); ++m) {
     const MatchResult r = playMatch(config);
     char bomb[48] = "";
     if (r.bombAt >= 0) std::snprintf(bomb, sizeof bomb, ", bomb at %.1f s", r.bombAt);

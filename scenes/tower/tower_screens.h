@@ -4,7 +4,7 @@
 // its operation, the coin balance always on screen and the "+2" flash beside it.
 // Layout: reference pixels of the 1080 x 1920 portrait canvas; panels keep to the bottom
 // and the edges so the tower stays in view. A window wider than tall moves the panels beside
-// the tower and enlarges them (tower_screen_layout.h).
+// the tower and enlarges them (scenes/ui/screen_layout.h).
 #include <vector>
 
 #include "platform/core/scene.h"

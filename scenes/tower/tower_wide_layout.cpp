@@ -1,11 +1,11 @@
-// Where the tower screens go in a window wider than tall (tower_screen_layout.h): the cards
+// Where the tower screens go in a window wider than tall (scenes/ui/screen_layout.h): the cards
 // to the right of the tower, the way back, the free coins, the sound switches, the coins and
 // the carousel in a column on the left, and on the game screen the counts beside the pause
 // control, the slider on the right edge and the zoom at the bottom left. Everything grows by
 // kWide, so that the smallest texts still read at half their reference size or more.
 #include "platform/core/game_object.h"
-#include "scenes/tower/tower_screen_layout.h"
 #include "scenes/tower/tower_screens.h"
+#include "scenes/ui/screen_layout.h"
 
 namespace tg::tower_screens {
 
@@ -17,9 +17,9 @@ constexpr float kMargin = 40;  // reference pixels from the screen's edges
 }  // namespace
 
 void layOutForWideWindows(Scene& scene, GameObject& root) {
-  TowerScreenLayout& layout = root.add<TowerScreenLayout>();
+  ScreenLayout& layout = root.add<ScreenLayout>();
   auto place = [&](const char* name, Vec2 anchor, Vec2 position, float scale = kWide) {
-    if (GameObject* o = scene.findByName(name)) layout.add(*o, {anchor, position, scale});
+    if (GameObject* o = scene.findByName(name)) layout.add(*o, ScreenPlacement::scaled(anchor, position, scale));
   };
   // The left column, top down: (width, height) as built, times kWide.
   float top = 30;

@@ -5,6 +5,8 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/store/local_storage_preference_store.h"
 #include "platform/store/memory_preference_store.h"
@@ -182,6 +184,40 @@ TEST_P(StoreContract, FirstStartValuesGoOnlyWhereNothingIs) {
   store_->setStringIfAbsent("PREVAD", "03/10/2024 12:00:00");
   EXPECT_EQ(store_->getInt("PREVAD"), 5);
   EXPECT_EQ(store_->getString("PREVAD"), "");
+}
+
+TEST_P(StoreContract, SpendingTakesThePriceOnlyFromABalanceThatCoversIt) {
+  struct Purchase {
+    const char* what;
+    std::optional<int32_t> balance;  // nothing: the key absent
+    int32_t price;
+    bool taken;
+    int32_t after;
+  };
+  const Purchase purchases[] = {
+      {"more than the price", 750, 300, true, 450},
+      {"exactly the price", 500, 500, true, 0},
+      {"one short", 499, 500, false, 499},
+      {"nothing stored", std::nullopt, 300, false, 0},
+      {"a free one from nothing", std::nullopt, 0, true, 0},
+      {"a negative balance", -20, 0, false, -20},
+      {"the top of the range", INT32_MAX, 1500, true, INT32_MAX - 1500},
+  };
+  for (const Purchase& p : purchases) {
+    SCOPED_TRACE(p.what);
+    const std::string key = std::string("POINTS_") + p.what;
+    if (p.balance) store_->setInt(key, *p.balance);
+    EXPECT_EQ(store_->spendInt(key, p.price), p.taken);
+    EXPECT_EQ(store_->getInt(key), p.after);
+  }
+  store_->setString("COINS", "600");
+  EXPECT_TRUE(store_->spendInt("COINS", 500)) << "a number kept as text counts as that number";
+  EXPECT_EQ(store_->getInt("COINS"), 100);
+  EXPECT_FALSE(store_->spendInt("COINS", 500)) << "the rest does not cover a second one";
+  EXPECT_EQ(store_->getInt("COINS"), 100);
+  store_->setString("SKIN", "blue");
+  EXPECT_FALSE(store_->spendInt("SKIN", 300)) << "a word counts as 0";
+  EXPECT_EQ(store_->getString("SKIN"), "blue") << "and a declined purchase leaves it";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStore, StoreContract, ::testing::ValuesIn(kKinds),

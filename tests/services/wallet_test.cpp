@@ -1,11 +1,13 @@
 // The wallet every coin and point change goes through: sums stop at the top of the 32-bit
-// range, spending needs the whole price, and the tower's coins and the path's points are
-// separate balances of the store.
+// range, spending needs the whole price and is one update of a store another copy of the
+// game may share, and the tower's coins and the path's points are separate balances.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/store/memory_preference_store.h"
 #include "services/preference_keys.h"
@@ -56,6 +58,71 @@ TEST(Wallet, SpendingTakesTheWholePriceOrNothing) {
   EXPECT_FALSE(Wallet::coins(store).spend(1)) << "a negative balance buys nothing";
   EXPECT_EQ(store.getInt(keys::kCoins), -20);
 }
+
+// A store shared with another copy of the game: right after each call this copy makes, the
+// other copy buys the same thing once, from the same balance.
+class SharedWithAnotherCopy final : public PreferenceStore {
+ public:
+  SharedWithAnotherCopy(PreferenceStore& disk, std::function<void()> otherBuys)
+      : disk_(disk), otherBuys_(std::move(otherBuys)) {}
+  bool hasKey(std::string_view key) const override { return after(disk_.hasKey(key)); }
+  int32_t getInt(std::string_view key) const override { return after(disk_.getInt(key)); }
+  void setInt(std::string_view key, int32_t value) override {
+    disk_.setInt(key, value);
+    after(0);
+  }
+  std::string getString(std::string_view key) const override { return after(disk_.getString(key)); }
+  void setString(std::string_view key, std::string_view value) override {
+    disk_.setString(key, value);
+    after(0);
+  }
+  int32_t addInt(std::string_view key, int32_t delta) override { return after(disk_.addInt(key, delta)); }
+  int32_t raiseIntTo(std::string_view key, int32_t value) override { return after(disk_.raiseIntTo(key, value)); }
+  bool spendInt(std::string_view key, int32_t price) override { return after(disk_.spendInt(key, price)); }
+  void setIntIfAbsent(std::string_view key, int32_t value) override {
+    disk_.setIntIfAbsent(key, value);
+    after(0);
+  }
+  void setStringIfAbsent(std::string_view key, std::string_view value) override {
+    disk_.setStringIfAbsent(key, value);
+    after(0);
+  }
+
+ private:
+  template <typename T>
+  T after(T result) const {
+    if (otherBuys_) std::exchange(otherBuys_, nullptr)();
+    return result;
+  }
+  PreferenceStore& disk_;
+  mutable std::function<void()> otherBuys_;
+};
+
+struct SharedPurchase {
+  const char* name;
+  Wallet (*wallet)(PreferenceStore&);
+  std::string_view key;
+  int32_t price;
+};
+void PrintTo(const SharedPurchase& c, std::ostream* os) { *os << c.name; }
+class WalletShared : public ::testing::TestWithParam<SharedPurchase> {};
+
+TEST_P(WalletShared, TwoCopiesBuyingWithTheLastPointsGetOneThingBetweenThem) {
+  const SharedPurchase& c = GetParam();
+  MemoryPreferenceStore disk;
+  disk.setInt(c.key, c.price + c.price / 2);
+  bool otherGranted = false;
+  SharedWithAnotherCopy store(disk, [&] { otherGranted = c.wallet(disk).spend(c.price); });
+  const bool granted = c.wallet(store).spend(c.price);
+  EXPECT_NE(granted, otherGranted) << "exactly one of the two copies buys";
+  EXPECT_EQ(disk.getInt(c.key), c.price / 2) << "the balance pays for one purchase and never goes below 0";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shops, WalletShared,
+                         ::testing::Values(SharedPurchase{"TowerDesign", &Wallet::coins, keys::kCoins, 500},
+                                           SharedPurchase{"PathSkin", &Wallet::points, keys::kPoints, 300},
+                                           SharedPurchase{"DearestPathSkin", &Wallet::points, keys::kPoints, 1500}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Wallet, CoinsAndPointsAreSeparateBalances) {
   MemoryPreferenceStore store;

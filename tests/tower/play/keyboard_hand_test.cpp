@@ -39,6 +39,28 @@ class KeyboardHand : public TowerPlay {
     }
     return cursor() == &block;
   }
+  // A match begun, with the highlight moved by the keys onto a block of floor 4 that may be
+  // pulled; null, with the test failed, where there is none or the keys never reach it.
+  GameObject* matchWithTheHighlightOnABlock() {
+    open();
+    startMatch();
+    GameObject* block = pullableBlock(4);
+    if (!block) {
+      ADD_FAILURE() << "no block of floor 4 may be pulled";
+      return nullptr;
+    }
+    if (!cursorTo(*block)) {
+      ADD_FAILURE() << "the keys never brought the highlight onto the block";
+      return nullptr;
+    }
+    return block;
+  }
+  // Holds `k` down for longer than a finger's hold; whether the block is in hand then.
+  bool pickUpWith(Key k, const blockController& bc) {
+    keyDown(k);
+    seconds(0.7);
+    return bc.pickedUp;
+  }
   // The arrow that slides `block` out along its length, as the camera looks now.
   Key outwardArrow(const GameObject& block) {
     const Vec3 out = outward(block);
@@ -103,11 +125,8 @@ TEST_F(KeyboardHand, TheArrowsMoveTheHighlightOnlyOverBlocksThatMayBePulled) {
 }
 
 TEST_F(KeyboardHand, SpaceHeldPicksUpTheArrowsSlideItOutAndLettingGoFinishesTheTurn) {
-  open();
-  startMatch();
-  GameObject* block = pullableBlock(4);
+  GameObject* block = matchWithTheHighlightOnABlock();
   ASSERT_TRUE(block);
-  ASSERT_TRUE(cursorTo(*block));
   auto* bc = block->get<blockController>();
   const Vec3 before = block->transform().position();
   keyDown(Key::Space);
@@ -132,15 +151,10 @@ TEST_F(KeyboardHand, SpaceHeldPicksUpTheArrowsSlideItOutAndLettingGoFinishesTheT
 }
 
 TEST_F(KeyboardHand, EnterWorksAsSpaceAndARedReleaseLeavesTheTurn) {
-  open();
-  startMatch();
-  GameObject* block = pullableBlock(4);
+  GameObject* block = matchWithTheHighlightOnABlock();
   ASSERT_TRUE(block);
-  ASSERT_TRUE(cursorTo(*block));
   auto* bc = block->get<blockController>();
-  keyDown(Key::Enter);
-  seconds(0.7);
-  ASSERT_TRUE(bc->pickedUp);
+  ASSERT_TRUE(pickUpWith(Key::Enter, *bc));
   holdKey(outwardArrow(*block), 0.4);  // a little way out: still lying on the floor below
   EXPECT_GT(bc->touchedObjects(), 0);
   keyUp(Key::Enter);
@@ -152,15 +166,10 @@ TEST_F(KeyboardHand, EnterWorksAsSpaceAndARedReleaseLeavesTheTurn) {
 }
 
 TEST_F(KeyboardHand, APauseWhileHoldingKeepsTheBlockAndAKeyLetGoMeanwhileReleasesItAfter) {
-  open();
-  startMatch();
-  GameObject* block = pullableBlock(4);
+  GameObject* block = matchWithTheHighlightOnABlock();
   ASSERT_TRUE(block);
-  ASSERT_TRUE(cursorTo(*block));
   auto* bc = block->get<blockController>();
-  keyDown(Key::Space);
-  seconds(0.7);
-  ASSERT_TRUE(bc->pickedUp);
+  ASSERT_TRUE(pickUpWith(Key::Space, *bc));
   pressKey(Key::Escape);
   ASSERT_TRUE(shown("panelOptions"));
   EXPECT_TRUE(bc->pickedUp) << "paused, the block stays in hand";

@@ -17,9 +17,8 @@
 #include "platform/window/png_reader.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/sdl_window.h"
-#include "tests/support/virtual_display.h"
-#include "tests/tower/play/window_allocations.h"
 #include "tests/tower/play/tower_play_fixture.h"
+#include "tests/tower/play/virtual_window.h"
 #include "tower/tower_held_cue.h"
 
 namespace tg {
@@ -122,21 +121,13 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScreenSizes,
 class HeldBlockInGrey : public TowerPlay, public ::testing::WithParamInterface<Shape> {
  protected:
   void SetUp() override {
-    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
-    allocations_.emplace();
-    display_ = std::make_unique<test::VirtualDisplay>("1400x1400x24");
-    if (display_->name().empty()) GTEST_SKIP() << "the virtual display did not start";
-    const char* old = std::getenv("DISPLAY");
-    oldDisplay_ = old ? old : "";
-    setenv("DISPLAY", display_->name().c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    unsetenv("SDL_VIDEODRIVER");
+    if (const auto skip = host_.startDisplay("1400x1400x24")) GTEST_SKIP() << *skip;
     WindowSettings ws;
     ws.widthPixels = GetParam().width;
     ws.heightPixels = GetParam().height;
     std::string error;
-    window_ = SdlWindow::open(ws, &error);
-    ASSERT_TRUE(window_) << error;
+    ASSERT_TRUE(host_.openWindow(ws, &error)) << error;
+    window_ = &host_.window();
     renderer_ = std::make_unique<GlRenderer>(GlRendererSettings{1024});
     ASSERT_TRUE(renderer_->initialise(&error)) << error;
     dir_ = std::filesystem::temp_directory_path() / ("tg-grey-" + std::to_string(getpid()));
@@ -145,14 +136,7 @@ class HeldBlockInGrey : public TowerPlay, public ::testing::WithParamInterface<S
   void TearDown() override {
     TowerPlay::TearDown();
     renderer_.reset();
-    window_.reset();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (oldDisplay_.empty())
-      unsetenv("DISPLAY");
-    else
-      setenv("DISPLAY", oldDisplay_.c_str(), 1);
-    display_.reset();
-    allocations_.reset();
+    host_.close();
     std::filesystem::remove_all(dir_);
   }
   // Draws a frame, writes it as a PNG and reads the file back.
@@ -187,10 +171,8 @@ class HeldBlockInGrey : public TowerPlay, public ::testing::WithParamInterface<S
     return scene().findByName("Held mark")->get<RectTransform>()->screenRect(scene().screenSize());
   }
 
-  std::optional<test::WindowAllocations> allocations_;
-  std::unique_ptr<test::VirtualDisplay> display_;
-  std::string oldDisplay_;
-  std::unique_ptr<SdlWindow> window_;
+  test::VirtualWindow host_;
+  SdlWindow* window_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
   std::filesystem::path dir_;
 };

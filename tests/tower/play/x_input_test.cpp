@@ -17,9 +17,8 @@
 #include "platform/ui/ui_elements.h"
 #include "platform/window/sdl_input_source.h"
 #include "platform/window/sdl_window.h"
-#include "tests/support/virtual_display.h"
-#include "tests/tower/play/window_allocations.h"
 #include "tests/tower/play/tower_play_fixture.h"
+#include "tests/tower/play/virtual_window.h"
 #include "tower/rules/match_end.h"
 #include "tower/tower_keyboard_hand.h"
 
@@ -36,24 +35,16 @@ bool onPath(const char* program) {
 class XInput : public TowerPlay {
  protected:
   void SetUp() override {
-    if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     if (!onPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    allocations_.emplace();
-    display_ = std::make_unique<test::VirtualDisplay>();
-    if (display_->name().empty()) GTEST_SKIP() << "the virtual display did not start";
-    const char* old = std::getenv("DISPLAY");
-    oldDisplay_ = old ? old : "";
-    setenv("DISPLAY", display_->name().c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    unsetenv("SDL_VIDEODRIVER");
+    if (const auto skip = host_.startDisplay()) GTEST_SKIP() << *skip;
     disableSdlPointerTranslation();
     WindowSettings ws;
     ws.title = "Teeter XInput";
     ws.widthPixels = kWidth;
     ws.heightPixels = kHeight;
     std::string error;
-    window_ = SdlWindow::open(ws, &error);
-    ASSERT_TRUE(window_) << error;
+    ASSERT_TRUE(host_.openWindow(ws, &error)) << error;
+    window_ = &host_.window();
     events_ = std::make_unique<SdlInputSource>(*window_);
     const std::string found = xdo("search --sync --name 'Teeter XInput'");
     id_ = found.substr(0, found.find('\n'));
@@ -64,14 +55,7 @@ class XInput : public TowerPlay {
   void TearDown() override {
     TowerPlay::TearDown();
     events_.reset();
-    window_.reset();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (oldDisplay_.empty())
-      unsetenv("DISPLAY");
-    else
-      setenv("DISPLAY", oldDisplay_.c_str(), 1);
-    display_.reset();
-    allocations_.reset();
+    host_.close();
   }
   void openScene() {
     open(kWidth, kHeight, /*tutorialDone=*/true, events_.get());
@@ -80,7 +64,7 @@ class XInput : public TowerPlay {
   // Runs an xdotool command on the virtual display; returns its output.
   std::string xdo(const std::string& args) {
     std::string out;
-    const std::string command = "DISPLAY=" + display_->name() + " xdotool " + args + " 2>/dev/null";
+    const std::string command = "DISPLAY=" + host_.displayName() + " xdotool " + args + " 2>/dev/null";
     if (FILE* p = popen(command.c_str(), "r")) {
       char buf[256];
       while (fgets(buf, sizeof buf, p)) out += buf;
@@ -121,10 +105,8 @@ class XInput : public TowerPlay {
   }
   towerKeyboardHand& hand() { return *gc()->gameObject().get<towerKeyboardHand>(); }
 
-  std::optional<test::WindowAllocations> allocations_;
-  std::unique_ptr<test::VirtualDisplay> display_;
-  std::string oldDisplay_;
-  std::unique_ptr<SdlWindow> window_;
+  test::VirtualWindow host_;
+  SdlWindow* window_ = nullptr;
   std::unique_ptr<SdlInputSource> events_;
   std::string id_;
 };

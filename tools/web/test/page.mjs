@@ -44,7 +44,9 @@ export async function serve(dir) {
   return { origin: `http://${host}:${port}`, close: () => server.kill(), log: () => log };
 }
 
-export async function launchBrowser() {
+// Debian's Chromium, headless. `args` go after the common ones. Sound waits for a first
+// gesture, as on a phone, unless `audioWithoutGesture`.
+export async function launchBrowser({ args: extra = [], audioWithoutGesture = false } = {}) {
   const args = [
     '--headless=new',
     '--use-angle=swiftshader',
@@ -54,7 +56,8 @@ export async function launchBrowser() {
     '--disable-sync',
     '--no-first-run',
     '--disable-quic',
-    '--autoplay-policy=user-gesture-required',
+    ...(audioWithoutGesture ? [] : ['--autoplay-policy=user-gesture-required']),
+    ...extra,
   ];
   // Chromium's sandbox refuses to start as root; anywhere else it stays on.
   if (process.getuid?.() === 0) args.push('--no-sandbox');

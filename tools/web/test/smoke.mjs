@@ -10,10 +10,7 @@
 // Environment: CHROMIUM (default /usr/bin/chromium), SMOKE_TIMEOUT_MS
 // (default 60000). Exits 0 only if the page reported no failed check and
 // threw nothing.
-import { spawn } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import net from 'node:net';
-import puppeteer from 'puppeteer-core';
+import { launchBrowser, serve } from './page.mjs';
 
 const [dir, page_name = 'smoke.html', screenshot = '/tmp/web-smoke.png'] = process.argv.slice(2);
 if (!dir) {
@@ -21,62 +18,16 @@ if (!dir) {
   process.exit(2);
 }
 const timeout_ms = Number(process.env.SMOKE_TIMEOUT_MS || 60000);
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-const host = '127.0.0.1';
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.on('error', reject);
-    probe.listen(0, host, () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
-async function waitForPort(port, deadline) {
-  while (Date.now() < deadline) {
-    const open = await new Promise((resolve) => {
-      const socket = net.connect(port, host);
-      socket.once('connect', () => { socket.destroy(); resolve(true); });
-      socket.once('error', () => resolve(false));
-    });
-    if (open) return;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`the page server did not start on ${host}:${port}`);
-}
-
-const port = await freePort();
-const origin = `http://${host}:${port}`;
-// Debian's python3 has http.server; bound to loopback only.
-const python = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
-const server = spawn(python, ['-m', 'http.server', String(port), '--bind', host, '--directory', dir],
-                     { stdio: ['ignore', 'ignore', 'pipe'] });
-let server_log = '';
-server.stderr.on('data', (d) => { server_log += d; });
-
-const args = [
-  '--headless=new',
-  '--use-angle=swiftshader',
-  '--enable-unsafe-swiftshader',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  '--no-first-run',
-  '--disable-quic',
-  '--window-size=700,460',
-];
-// Chromium's sandbox refuses to start as root; anywhere else it stays on.
-if (process.getuid?.() === 0) args.push('--no-sandbox');
 
 const lines = [];
 let failed = false;
 let browser;
+let server;
 try {
-  await waitForPort(port, Date.now() + 10000);
-  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+  server = await serve(dir);
+  const { origin } = server;
+  // The smoke page opens the audio device at once, with no one there to tap.
+  browser = await launchBrowser({ args: ['--window-size=700,460'], audioWithoutGesture: true });
   const page = await browser.newPage();
   await page.setViewport({ width: 680, height: 420 });
   // Nothing but the page server may be reached.
@@ -120,11 +71,11 @@ try {
 } catch (error) {
   for (const line of lines) console.log(line);
   console.error(`smoke: ${error.stack || error}`);
-  if (server_log) console.error(server_log);
+  if (server?.log()) console.error(server.log());
   failed = true;
 } finally {
   if (browser) await browser.close();
-  server.kill();
+  server?.close();
 }
 console.log(failed ? 'smoke: 0 passed, 1 failed' : 'smoke: 1 passed, 0 failed');
 process.exit(failed ? 1 : 0);
