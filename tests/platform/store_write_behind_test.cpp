@@ -208,6 +208,9 @@ TEST_F(WriteBehind, AKillWhileWritesAreKeptLeavesTheWritesUpToSomeMomentInOrder)
         store->setInt("B", i);
         // The first pair went in while nobody held the lock: on disk before the rounds begin.
         if (i == 1 && write(started[1], "W", 1) != 1) _exit(4);
+        // A game writes a few times a frame, not without pause: a writer that never pauses
+        // can starve the other program of the lock, and then the rounds test nothing.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
     }
     close(started[1]);
