@@ -35,7 +35,8 @@ void dressBoomDecoration(Scene& scene, GameObject& decoration, Vec3 at) {
   pulse.duration = 300;
   pulse.refreshRate = 75;
   // A flicker now and then in a few steps, not a constant throb: each step redraws the
-  // whole 3-D picture.
+  // spark's patch of the 3-D picture. Hidden with its decoration (Classic), it stays still.
+  pulse.stillWhileHidden = true;
   pulse.sleepBetweenMin = 9000;  // game time, which runs faster than real time in play
   pulse.sleepBetweenMax = 12000;
   // The blast's flash: hidden until the bomb goes off.
