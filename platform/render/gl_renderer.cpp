@@ -50,6 +50,9 @@ struct GlRenderer::Gpu {
   bool multisampling = false;
   gl::FrameTarget fadeFrom;
   GLuint whiteTexture = 0;
+  // Programs the driver refused to build, and the first reason.
+  bool litRefused = false, shadowRefused = false, effectRefused = false;
+  std::string buildError;
   // A browser's canvas drops a blit into it that comes before any other drawing of the
   // frame; there the window is cleared first.
   ~Gpu() {
@@ -62,9 +65,6 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::initialise(std::string* error) {
   auto gpu = std::make_unique<Gpu>();
-  if (!gpu->lit.build(gl::kLitVertex, gl::kLitFragment, error)) return false;
-  if (!gpu->shadow.build(gl::kShadowVertex, gl::kShadowFragment, error)) return false;
-  if (!gpu->effect.build(gl::kEffectVertex, gl::kEffectFragment, error)) return false;
   if (!gpu->screen.build(gl::kScreenVertex, gl::kScreenFragment, error)) return false;
   // Untextured draws sample this, so no sampler ever meets a texture of another kind (the
   // shadow map's depth texture) left on its unit; WebGL refuses such draws.
@@ -76,6 +76,39 @@ bool GlRenderer::initialise(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   gpu_ = std::move(gpu);
   return true;
+}
+
+bool GlRenderer::prepareAhead(std::string* error) {
+  if (!gpu_) return false;
+  buildNeeded(true, true, true);
+  if (error) *error = gpu_->buildError;
+  return gpu_->buildError.empty();
+}
+
+int GlRenderer::programsBuilt() const {
+  if (!gpu_) return 0;
+  return int(gpu_->screen.built()) + int(gpu_->lit.built()) + int(gpu_->shadow.built()) + int(gpu_->effect.built());
+}
+
+void GlRenderer::buildNeeded(bool lit, bool shadow, bool effect) {
+  Gpu& g = *gpu_;
+  struct Wanted {
+    bool wanted;
+    gl::Program& program;
+    const char* vertex;
+    const char* fragment;
+    bool& refused;
+  };
+  const Wanted all[] = {{lit, g.lit, gl::kLitVertex, gl::kLitFragment, g.litRefused},
+                        {shadow, g.shadow, gl::kShadowVertex, gl::kShadowFragment, g.shadowRefused},
+                        {effect, g.effect, gl::kEffectVertex, gl::kEffectFragment, g.effectRefused}};
+  for (const Wanted& w : all) {
+    if (!w.wanted || w.program.built() || w.refused) continue;
+    std::string why;
+    if (w.program.build(w.vertex, w.fragment, &why)) continue;
+    w.refused = true;  // not tried again every frame
+    if (g.buildError.empty()) g.buildError = why;
+  }
 }
 
 namespace {
@@ -143,8 +176,9 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
       frame_.shadowBox = shadowBox_;
       frame_.lightViewProjection = shadowViewProjection(shadowBox_);
     }
+    buildNeeded(frame_.hasCamera, frame_.hasShadowCasters && mapSize > 0, !frame_.effects.empty());
     bool mapRemade = false;
-    shadows = frame_.hasShadowCasters && mapSize > 0 && g.shadowMap.ensure(mapSize, &mapRemade);
+    shadows = frame_.hasShadowCasters && mapSize > 0 && g.shadow.built() && g.shadowMap.ensure(mapSize, &mapRemade);
     if (mapRemade) g.shadowMapValid = false;
     WorldRecord world = recordWorld(frame_, shadows, mapSize);
     if (whole) {
@@ -323,7 +357,7 @@ void GlRenderer::drawScene(const std::vector<PixelRect>& rects) {
       g.screen.set("uDepth", 0.0f);
     };
 
-    if (f.hasCamera) {
+    if (f.hasCamera && g.lit.built()) {
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LEQUAL);
       glEnable(GL_CULL_FACE);
@@ -397,7 +431,7 @@ void GlRenderer::drawScene(const std::vector<PixelRect>& rects) {
       glDepthMask(GL_FALSE);
       for (size_t i = 0; i < f.transparent.size(); ++i)
         if (wholeScreen || world_.transparentRects[i].intersects(r)) drawItem(f.transparent[i]);
-      if (!f.effects.empty() && (wholeScreen || world_.effectsRect.intersects(r))) {
+      if (!f.effects.empty() && g.effect.built() && (wholeScreen || world_.effectsRect.intersects(r))) {
         glDisable(GL_CULL_FACE);
         g.effect.use();
         g.effect.set("uViewProjection", f.viewProjection);
@@ -407,7 +441,7 @@ void GlRenderer::drawScene(const std::vector<PixelRect>& rects) {
       glDepthMask(GL_TRUE);
     }
 
-    if (!f.hasCamera) {
+    if (!f.hasCamera || !g.lit.built()) {
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LEQUAL);
       drawBackground();
