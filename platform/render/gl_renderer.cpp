@@ -158,10 +158,9 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
   if (!whole && !tracker_.needsRedraw(scene, overlay)) return;
   const Vec2 screenSize = scene.screenSize();
   const int w = std::max(1, int(screenSize.x)), h = std::max(1, int(screenSize.y));
-  bool remade = false;
-  if (!ensureTargets(w, h, &remade)) return;
-  whole = whole || remade;
   Gpu& g = *gpu_;
+  // New targets (the first frame, a new size) are made after the shadow map is under way.
+  whole = whole || !targetsFit(w, h);
   // Only the interface changed: the 3-D picture, its shadow map and what they were made of
   // stay as they are, and the frame is not even built.
   const bool worldKept = !whole && world_.valid && tracker_.onlyInterfaceChanged(scene, overlay);
@@ -176,7 +175,7 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
       frame_.shadowBox = shadowBox_;
       frame_.lightViewProjection = shadowViewProjection(shadowBox_);
     }
-    buildNeeded(frame_.hasCamera, frame_.hasShadowCasters && mapSize > 0, !frame_.effects.empty());
+    buildNeeded(false, frame_.hasShadowCasters && mapSize > 0, false);
     bool mapRemade = false;
     shadows = frame_.hasShadowCasters && mapSize > 0 && g.shadow.built() && g.shadowMap.ensure(mapSize, &mapRemade);
     if (mapRemade) g.shadowMapValid = false;
@@ -213,11 +212,27 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
   if (shownDamage.empty()) return;  // what changed is not seen
 
   const PixelRect screen{0, 0, w, h};
-  const std::vector<PixelRect> sceneRects = worldDamage.pixels.rects(screen);
-  const std::vector<PixelRect> shownRects = shownDamage.rects(screen);
+  std::vector<PixelRect> sceneRects = worldDamage.pixels.rects(screen);
+  std::vector<PixelRect> shownRects = shownDamage.rects(screen);
   redrawn_ = Redrawn{};
   redrawn_.whole = shownDamage.whole();
-  if (shadows && (worldDamage.wholeShadowMap || !worldDamage.shadowMapTexels.empty())) drawShadowMap(worldDamage);
+  if (shadows && (worldDamage.wholeShadowMap || !worldDamage.shadowMapTexels.empty())) {
+    drawShadowMap(worldDamage);
+    // The driver draws it while this thread builds programs and makes targets for the rest.
+    glFlush();
+  }
+  if (!worldKept) buildNeeded(frame_.hasCamera, false, !frame_.effects.empty());
+  bool remade = false;
+  if (!ensureTargets(w, h, &remade)) {
+    whole_ = true;  // refused: the next frame tries again, whole
+    return;
+  }
+  if (remade && !redrawn_.whole) {
+    // New pixels where this frame expected kept ones: all of them are drawn (what the 3-D
+    // picture is made of is as the last frame built it when only the interface changed).
+    sceneRects = shownRects = {screen};
+    redrawn_.whole = true;
+  }
   if (!sceneRects.empty()) {
     drawScene(sceneRects);
     if (g.multisampling)
@@ -230,6 +245,14 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
   g.textures.collect();
   drewLastCall_ = true;
   ++framesDrawn_;
+}
+
+bool GlRenderer::targetsFit(int w, int h) const {
+  const Gpu& g = *gpu_;
+  const bool multisampled = settings_.antiAliasingSamples >= 2;
+  return g.scene.made() && g.scene.width() == w && g.scene.height() == h &&
+         (g.multisampling || !multisampled || g.scene.samples() < 2) && (!g.multisampling || g.scenePicture.made()) &&
+         (windowKeepsPicture_ || (g.shown.made() && g.shown.width() == w && g.shown.height() == h));
 }
 
 int GlRenderer::samplesInUse() const { return gpu_ && gpu_->multisampling ? gpu_->scene.samples() : 1; }

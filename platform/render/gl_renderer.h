@@ -90,6 +90,8 @@ class GlRenderer final : public FrameRenderer {
   void buildNeeded(bool lit, bool shadow, bool effect);
   // False when the driver refuses every target.
   bool ensureTargets(int width, int height, bool* remade);
+  // Whether the targets made so far serve a frame of this size as they are.
+  bool targetsFit(int width, int height) const;
   void drawShadowMap(const WorldDamage& damage);
   void orderNearestFirst();
   void drawScene(const std::vector<PixelRect>& rects);
