@@ -45,6 +45,8 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
       o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--say-first-frame") {
+      o.sayFirstFrame = true;
     } else if (a == "--game") {
       const char* v = value("a game name");
       if (!v) return std::nullopt;
@@ -136,6 +138,8 @@ std::string appUsage() {
          "  --headless         run without a window or sound device (tests, tools)\n"
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write a PNG of frame N (with --frames N; default 1) and exit\n"
+         "  --say-first-frame  print \"first frame shown\" once the window shows its first frame\n"
+         "                     (for timing the start)\n"
          "  --still FILE       with --headless: write a PNG of the last frame's 3-D scene, drawn\n"
          "                     without a window (no interface, no shadows)\n"
          "  --seed N           seed the random draws, for repeatable runs\n"

@@ -13,6 +13,7 @@ struct AppOptions {
   std::optional<unsigned long long> seed;  // --seed N: repeatable random draws
   std::string dataDir;            // --data-dir DIR: where the preference store lives
   std::string screenshot;         // --screenshot FILE: write a PNG of the last frame (with --frames)
+  bool sayFirstFrame = false;     // --say-first-frame: a line on standard output once frame 1 is shown
   std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE
   bool help = false;
   bool version = false;           // --version: print the version and exit

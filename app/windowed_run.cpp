@@ -62,6 +62,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
   FramePacer pacer(pacing);
 
   int exitCode = 0;
+  bool shownBefore = false;
   for (int frame = 1;; ++frame) {
     // Hidden or minimised: no frames and no drawing, only an eye on the window's state.
     input.waitWhileHidden(quitSignalled);
@@ -82,12 +83,22 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
       break;
     }
     if (renderer->drewLastCall()) window->present(renderer->lastChangedRects());
+    const bool firstShown = renderer->drewLastCall() && !shownBefore;
+    shownBefore = shownBefore || renderer->drewLastCall();
+    if (firstShown && options.sayFirstFrame) {
+      std::puts("first frame shown");
+      std::fflush(stdout);
+    }
     const Input& played = running.loop().input();
     if (played.quitRequested() || quitSignalled()) break;
     // Esc on the launcher quits. In a game Esc is the game's: it closes the panel on top or
     // goes back to the launcher.
     if (played.keyPressed(Key::Escape) && scene.name() == "launcher" && scene.requestedLoad().empty()) break;
     if (options.frames >= 0 && frame >= options.frames) break;
+    // The programs the first screen did not draw with are built once it is shown, not before.
+    if (firstShown && !renderer->prepareAhead(&error))
+      std::fprintf(stderr, "teeterglide: the renderer cannot build a program, frames leave out what needs it: %s\n",
+                   error.c_str());
 
     // The next scene is built at the size the window has now.
     const Vec2 size = window->drawableSize();
@@ -96,9 +107,9 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     pacer.waitForNextFrame(SdlInputSource::waitForEvent);
   }
   running.stop();
-  closeAudioDevice();
   renderer.reset();  // its GL objects go while the context still exists
-  window.reset();
+  window.reset();    // the window goes at once; the sound device takes a while to close
+  closeAudioDevice();
   shutDownWindowSystem();
   return exitCode;
 }

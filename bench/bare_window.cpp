@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   }
   GlRenderer renderer;
   bench::BareRenderer bare;
-  if (!renderer.initialise(&error) || !bare.initialise(&error)) {
+  // All of the renderer's programs, as the yardstick always had them.
+  if (!renderer.initialise(&error) || !renderer.prepareAhead(&error) || !bare.initialise(&error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -51,5 +52,7 @@ int main(int argc, char** argv) {
   scene.finishBuild();
   bare.render(scene, nullptr);
   window->present();
+  std::puts("first frame shown");
+  std::fflush(stdout);
   return 0;
 }

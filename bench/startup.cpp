@@ -3,7 +3,9 @@
 //  - the real program, headless: start to exit after frame 1, on a new and on an existing store;
 //  - the real program with its window under a private Xvfb (Mesa's software OpenGL), when
 //    Xvfb is installed: start to exit after the first drawn frame, beside a bare window
-//    (bench/bare_window.cpp: the window, the context, the shaders and one bare frame).
+//    (bench/bare_window.cpp: the window, the context, the shaders and one bare frame), to its
+//    exit and to the first frame shown (the "shown_ms" counter: the line the program prints
+//    with --say-first-frame).
 // Wall time on a shared machine moves with the load; each run's CPU time (all its threads,
 // from wait4) is reported beside it as the "cpu_ms" counter.
 //   bench/bench_startup [--benchmark_filter=...]   (from the build folder)
@@ -11,6 +13,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -89,8 +92,26 @@ double& childCpuSeconds() {
   return seconds;
 }
 
-// Runs the program to its exit; false when it failed.
-bool runToExit(const std::vector<std::string>& args, const std::vector<std::string>& environment = {}) {
+// Seconds from the start of each run to its "first frame shown" line, summed.
+double& childShownSeconds() {
+  static double seconds = 0;
+  return seconds;
+}
+
+double nowSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Runs the program to its exit; false when it failed. With `watchShown` its standard output
+// is read for the line it prints once its first frame is shown ("first frame shown"), and
+// the time to it is added to childShownSeconds().
+bool runToExit(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
+               bool watchShown = false) {
+  int fds[2] = {-1, -1};
+  if (watchShown && pipe(fds) != 0) return false;
+  const double started = nowSeconds();
   const pid_t child = fork();
   if (child == 0) {
     for (const std::string& assignment : environment) putenv(const_cast<char*>(assignment.c_str()));
@@ -98,20 +119,45 @@ bool runToExit(const std::vector<std::string>& args, const std::vector<std::stri
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
+    if (watchShown) {
+      close(fds[0]);
+      if (dup2(fds[1], STDOUT_FILENO) < 0) _exit(126);
+      close(fds[1]);
+    }
     execv(argv[0], argv.data());
     _exit(127);
+  }
+  bool shown = !watchShown;
+  if (watchShown) {
+    close(fds[1]);
+    std::string out;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+      out.append(buffer, size_t(n));
+      if (!shown && out.find("first frame shown\n") != std::string::npos) {
+        shown = true;
+        childShownSeconds() += nowSeconds() - started;
+      }
+    }
+    close(fds[0]);
   }
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
   childCpuSeconds() += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return shown && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The mean CPU of the timed runs, in milliseconds.
 void reportChildCpu(benchmark::State& state, double before) {
   state.counters["cpu_ms"] = 1000 * (childCpuSeconds() - before) / double(std::max<int64_t>(state.iterations(), 1));
+}
+
+// The mean time to the first frame shown of the timed runs, in milliseconds.
+void reportChildShown(benchmark::State& state, double before) {
+  state.counters["shown_ms"] =
+      1000 * (childShownSeconds() - before) / double(std::max<int64_t>(state.iterations(), 1));
 }
 
 struct TempFolder {
@@ -169,19 +215,21 @@ void BM_ProgramWindow(benchmark::State& state) {
   const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy",
                                         "SDL_VIDEODRIVER=x11"};
   const std::vector<std::string> args = {programPath(), "--game", game, "--frames", "1", "--data-dir", dir,
-                                         "--set", "windowWidthPixels=720", "--set", "windowHeightPixels=1280"};
-  if (!runToExit(args, env)) {
+                                         "--say-first-frame", "--set", "windowWidthPixels=720",
+                                         "--set", "windowHeightPixels=1280"};
+  if (!runToExit(args, env, true)) {
     state.SkipWithError("the program failed with its window");
     return;
   }
-  const double cpuBefore = childCpuSeconds();
+  const double cpuBefore = childCpuSeconds(), shownBefore = childShownSeconds();
   for (auto _ : state) {
-    if (!runToExit(args, env)) {
+    if (!runToExit(args, env, true)) {
       state.SkipWithError("the program failed with its window");
       return;
     }
   }
   reportChildCpu(state, cpuBefore);
+  reportChildShown(state, shownBefore);
 }
 BENCHMARK(BM_ProgramWindow)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -196,18 +244,19 @@ void BM_BareWindow(benchmark::State& state) {
   const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy",
                                         "SDL_VIDEODRIVER=x11"};
   const std::vector<std::string> args = {barePath(), "720x1280"};
-  if (!runToExit(args, env)) {
+  if (!runToExit(args, env, true)) {
     state.SkipWithError("the bare window failed");
     return;
   }
-  const double cpuBefore = childCpuSeconds();
+  const double cpuBefore = childCpuSeconds(), shownBefore = childShownSeconds();
   for (auto _ : state) {
-    if (!runToExit(args, env)) {
+    if (!runToExit(args, env, true)) {
       state.SkipWithError("the bare window failed");
       return;
     }
   }
   reportChildCpu(state, cpuBefore);
+  reportChildShown(state, shownBefore);
 }
 BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

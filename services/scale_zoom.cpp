@@ -22,6 +22,17 @@ void scaleZoom::onFirstFrame() {
   if (!oneShot) startZoomIn(0);
 }
 
+void scaleZoom::onActivated() {
+  // Before its first frame the pulse has not started: onFirstFrame starts it.
+  if (stillWhileHidden && hasStarted() && !oneShot && !pulsing()) startZoomIn(0);
+}
+
+void scaleZoom::onDeactivated() {
+  if (!stillWhileHidden || !hasStarted()) return;
+  stopTimers();
+  transform().setLocalScale(originalSize);
+}
+
 void scaleZoom::startZoomIn(double firstDelaySeconds) {
   startPhase(zoomInTimer_, [this] { ZoomIn(); }, firstDelaySeconds);
 }

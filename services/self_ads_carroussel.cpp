@@ -60,16 +60,27 @@ void selfAdsCarroussel::setAlpha(float alpha) {
   if (Label* l = nameHolder.get()) l->setAlpha(alpha);
 }
 
+bool selfAdsCarroussel::newClipFrame(int& shown) const {
+  // The fade steps with the clip's frames, so a step is drawn with the clip's new picture
+  // rather than in a frame of its own. Without a clip it steps every frame.
+  const VideoPlayer* p = vPlayer.get();
+  if (!p || !p->clip()) return true;
+  if (p->currentFrame() == shown) return false;
+  shown = p->currentFrame();
+  return true;
+}
+
 Sequence selfAdsCarroussel::Cycle() {
   for (;;) {
     if (VideoPlayer* p = vPlayer.get()) p->setClip(videos[size_t(curIndex)]);
     if (Label* l = nameHolder.get()) l->setText(names[size_t(curIndex)]);
     bool waited = false;
     float t = 0;
+    int shownFrame = -1;
     while (t < fadeDuration) {
       if (cancelTransition) co_return;
       t += float(time().realFrameSeconds);
-      setAlpha(t / fadeDuration);
+      if (newClipFrame(shownFrame) || t >= fadeDuration) setAlpha(t / fadeDuration);
       co_await waitFrame();
       waited = true;
     }
@@ -80,10 +91,11 @@ Sequence selfAdsCarroussel::Cycle() {
     // With nothing to wait for, an entry still lasts a frame: the game thread must not spin.
     if (!waited) co_await waitFrame();
     t = 0;
+    shownFrame = -1;
     while (t < fadeDuration) {
       if (cancelTransition) co_return;
       t += float(time().realFrameSeconds);
-      setAlpha(1 - t / fadeDuration);
+      if (newClipFrame(shownFrame) || t >= fadeDuration) setAlpha(1 - t / fadeDuration);
       co_await waitFrame();
     }
     ++curIndex;

@@ -1,8 +1,8 @@
 #pragma once
 // The promotion panel for the publisher's other apps. While active it cycles through its
 // entries (a clip, a name and a store package name each): it shows one entry's clip and name,
-// fades both in, holds them, fades them out and goes on to the next, forever. A tap opens the
-// current entry's store page.
+// fades both in, holds them, fades them out and goes on to the next, forever. The fades step
+// with the clip's frames. A tap opens the current entry's store page.
 //
 // The cycle runs in real time, so the tower game's faster clock and a paused game (time
 // scale 0) leave it alone. Exactly one cycle runs at a time: deactivating the panel ends it,
@@ -53,6 +53,8 @@ class selfAdsCarroussel : public BehaviourOf<selfAdsCarroussel> {
  private:
   Sequence Cycle();
   void setAlpha(float alpha);
+  // Whether the clip shows another frame than `shown` (then updated).
+  bool newClipFrame(int& shown) const;
 
   bool cancelTransition = false;
   int32_t curIndex = 0;

@@ -50,6 +50,9 @@ struct GlRenderer::Gpu {
   bool multisampling = false;
   gl::FrameTarget fadeFrom;
   GLuint whiteTexture = 0;
+  // Programs the driver refused to build, and the first reason.
+  bool litRefused = false, shadowRefused = false, effectRefused = false;
+  std::string buildError;
   // A browser's canvas drops a blit into it that comes before any other drawing of the
   // frame; there the window is cleared first.
   ~Gpu() {
@@ -62,9 +65,6 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::initialise(std::string* error) {
   auto gpu = std::make_unique<Gpu>();
-  if (!gpu->lit.build(gl::kLitVertex, gl::kLitFragment, error)) return false;
-  if (!gpu->shadow.build(gl::kShadowVertex, gl::kShadowFragment, error)) return false;
-  if (!gpu->effect.build(gl::kEffectVertex, gl::kEffectFragment, error)) return false;
   if (!gpu->screen.build(gl::kScreenVertex, gl::kScreenFragment, error)) return false;
   // Untextured draws sample this, so no sampler ever meets a texture of another kind (the
   // shadow map's depth texture) left on its unit; WebGL refuses such draws.
@@ -76,6 +76,39 @@ bool GlRenderer::initialise(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   gpu_ = std::move(gpu);
   return true;
+}
+
+bool GlRenderer::prepareAhead(std::string* error) {
+  if (!gpu_) return false;
+  buildNeeded(true, true, true);
+  if (error) *error = gpu_->buildError;
+  return gpu_->buildError.empty();
+}
+
+int GlRenderer::programsBuilt() const {
+  if (!gpu_) return 0;
+  return int(gpu_->screen.built()) + int(gpu_->lit.built()) + int(gpu_->shadow.built()) + int(gpu_->effect.built());
+}
+
+void GlRenderer::buildNeeded(bool lit, bool shadow, bool effect) {
+  Gpu& g = *gpu_;
+  struct Wanted {
+    bool wanted;
+    gl::Program& program;
+    const char* vertex;
+    const char* fragment;
+    bool& refused;
+  };
+  const Wanted all[] = {{lit, g.lit, gl::kLitVertex, gl::kLitFragment, g.litRefused},
+                        {shadow, g.shadow, gl::kShadowVertex, gl::kShadowFragment, g.shadowRefused},
+                        {effect, g.effect, gl::kEffectVertex, gl::kEffectFragment, g.effectRefused}};
+  for (const Wanted& w : all) {
+    if (!w.wanted || w.program.built() || w.refused) continue;
+    std::string why;
+    if (w.program.build(w.vertex, w.fragment, &why)) continue;
+    w.refused = true;  // not tried again every frame
+    if (g.buildError.empty()) g.buildError = why;
+  }
 }
 
 namespace {
@@ -125,10 +158,9 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
   if (!whole && !tracker_.needsRedraw(scene, overlay)) return;
   const Vec2 screenSize = scene.screenSize();
   const int w = std::max(1, int(screenSize.x)), h = std::max(1, int(screenSize.y));
-  bool remade = false;
-  if (!ensureTargets(w, h, &remade)) return;
-  whole = whole || remade;
   Gpu& g = *gpu_;
+  // New targets (the first frame, a new size) are made after the shadow map is under way.
+  whole = whole || !targetsFit(w, h);
   // Only the interface changed: the 3-D picture, its shadow map and what they were made of
   // stay as they are, and the frame is not even built.
   const bool worldKept = !whole && world_.valid && tracker_.onlyInterfaceChanged(scene, overlay);
@@ -143,8 +175,9 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
       frame_.shadowBox = shadowBox_;
       frame_.lightViewProjection = shadowViewProjection(shadowBox_);
     }
+    buildNeeded(false, frame_.hasShadowCasters && mapSize > 0, false);
     bool mapRemade = false;
-    shadows = frame_.hasShadowCasters && mapSize > 0 && g.shadowMap.ensure(mapSize, &mapRemade);
+    shadows = frame_.hasShadowCasters && mapSize > 0 && g.shadow.built() && g.shadowMap.ensure(mapSize, &mapRemade);
     if (mapRemade) g.shadowMapValid = false;
     WorldRecord world = recordWorld(frame_, shadows, mapSize);
     if (whole) {
@@ -179,11 +212,27 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
   if (shownDamage.empty()) return;  // what changed is not seen
 
   const PixelRect screen{0, 0, w, h};
-  const std::vector<PixelRect> sceneRects = worldDamage.pixels.rects(screen);
-  const std::vector<PixelRect> shownRects = shownDamage.rects(screen);
+  std::vector<PixelRect> sceneRects = worldDamage.pixels.rects(screen);
+  std::vector<PixelRect> shownRects = shownDamage.rects(screen);
   redrawn_ = Redrawn{};
   redrawn_.whole = shownDamage.whole();
-  if (shadows && (worldDamage.wholeShadowMap || !worldDamage.shadowMapTexels.empty())) drawShadowMap(worldDamage);
+  if (shadows && (worldDamage.wholeShadowMap || !worldDamage.shadowMapTexels.empty())) {
+    drawShadowMap(worldDamage);
+    // The driver draws it while this thread builds programs and makes targets for the rest.
+    glFlush();
+  }
+  if (!worldKept) buildNeeded(frame_.hasCamera, false, !frame_.effects.empty());
+  bool remade = false;
+  if (!ensureTargets(w, h, &remade)) {
+    whole_ = true;  // refused: the next frame tries again, whole
+    return;
+  }
+  if (remade && !redrawn_.whole) {
+    // New pixels where this frame expected kept ones: all of them are drawn (what the 3-D
+    // picture is made of is as the last frame built it when only the interface changed).
+    sceneRects = shownRects = {screen};
+    redrawn_.whole = true;
+  }
   if (!sceneRects.empty()) {
     drawScene(sceneRects);
     if (g.multisampling)
@@ -196,6 +245,14 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
   g.textures.collect();
   drewLastCall_ = true;
   ++framesDrawn_;
+}
+
+bool GlRenderer::targetsFit(int w, int h) const {
+  const Gpu& g = *gpu_;
+  const bool multisampled = settings_.antiAliasingSamples >= 2;
+  return g.scene.made() && g.scene.width() == w && g.scene.height() == h &&
+         (g.multisampling || !multisampled || g.scene.samples() < 2) && (!g.multisampling || g.scenePicture.made()) &&
+         (windowKeepsPicture_ || (g.shown.made() && g.shown.width() == w && g.shown.height() == h));
 }
 
 int GlRenderer::samplesInUse() const { return gpu_ && gpu_->multisampling ? gpu_->scene.samples() : 1; }
@@ -323,7 +380,7 @@ void GlRenderer::drawScene(const std::vector<PixelRect>& rects) {
       g.screen.set("uDepth", 0.0f);
     };
 
-    if (f.hasCamera) {
+    if (f.hasCamera && g.lit.built()) {
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LEQUAL);
       glEnable(GL_CULL_FACE);
@@ -397,7 +454,7 @@ void GlRenderer::drawScene(const std::vector<PixelRect>& rects) {
       glDepthMask(GL_FALSE);
       for (size_t i = 0; i < f.transparent.size(); ++i)
         if (wholeScreen || world_.transparentRects[i].intersects(r)) drawItem(f.transparent[i]);
-      if (!f.effects.empty() && (wholeScreen || world_.effectsRect.intersects(r))) {
+      if (!f.effects.empty() && g.effect.built() && (wholeScreen || world_.effectsRect.intersects(r))) {
         glDisable(GL_CULL_FACE);
         g.effect.use();
         g.effect.set("uViewProjection", f.viewProjection);
@@ -407,7 +464,7 @@ void GlRenderer::drawScene(const std::vector<PixelRect>& rects) {
       glDepthMask(GL_TRUE);
     }
 
-    if (!f.hasCamera) {
+    if (!f.hasCamera || !g.lit.built()) {
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LEQUAL);
       drawBackground();

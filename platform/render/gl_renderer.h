@@ -45,8 +45,16 @@ class GlRenderer final : public FrameRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the shaders; false with a reason when the driver cannot.
+  // Compiles the program every frame draws with (the interface's); false with a reason when
+  // the driver cannot. The 3-D scene's programs are built when a frame first needs them, or
+  // by prepareAhead.
   bool initialise(std::string* error);
+  // Builds the programs no frame has needed yet: called once the first frame is shown, so a
+  // start does not wait for programs its first screen does not draw with. False with a reason
+  // when the driver cannot build one (frames then leave out what needs it).
+  bool prepareAhead(std::string* error);
+  // Of the renderer's four programs, those built so far.
+  int programsBuilt() const;
 
   void render(Scene& scene, Scene* overlay) override;
   // Whether the last render() call drew a new picture (the window then presents it).
@@ -78,8 +86,12 @@ class GlRenderer final : public FrameRenderer {
 
  private:
   struct Gpu;
+  // Builds the programs this frame draws with that are not built yet.
+  void buildNeeded(bool lit, bool shadow, bool effect);
   // False when the driver refuses every target.
   bool ensureTargets(int width, int height, bool* remade);
+  // Whether the targets made so far serve a frame of this size as they are.
+  bool targetsFit(int width, int height) const;
   void drawShadowMap(const WorldDamage& damage);
   void orderNearestFirst();
   void drawScene(const std::vector<PixelRect>& rects);

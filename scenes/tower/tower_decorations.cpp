@@ -35,7 +35,8 @@ void dressBoomDecoration(Scene& scene, GameObject& decoration, Vec3 at) {
   pulse.duration = 300;
   pulse.refreshRate = 75;
   // A flicker now and then in a few steps, not a constant throb: each step redraws the
-  // whole 3-D picture.
+  // spark's patch of the 3-D picture. Hidden with its decoration (Classic), it stays still.
+  pulse.stillWhileHidden = true;
   pulse.sleepBetweenMin = 9000;  // game time, which runs faster than real time in play
   pulse.sleepBetweenMax = 12000;
   // The blast's flash: hidden until the bomb goes off.
@@ -56,7 +57,9 @@ void dressClassicDecoration(Scene& scene, GameObject& decoration, Vec3 at) {
   w.tone = Color{0.62f, 0.44f, 0.26f, 1};
   w.seed = 5;
   MaterialPtr crateWood = makeMaterial(Color{1, 1, 1, 1});
-  crateWood->setTexture(makeWoodGrain(w));
+  // Made when first drawn: the decoration is hidden in Boom, and a run without a window
+  // draws no pixels.
+  crateWood->setTexture(ImageData::later([w] { return makeWoodGrain(w); }));
   part(scene, decoration, "Crate", Mesh::Box, at + Vec3{0, 0.45f, 0}, {0.9f, 0.9f, 0.9f}, crateWood);
   part(scene, decoration, "Pole", Mesh::Box, at + Vec3{0.9f, 1.2f, 0.3f}, {0.08f, 2.4f, 0.08f},
        makeMaterial(Color{0.85f, 0.85f, 0.88f, 1}));
@@ -66,7 +69,7 @@ void dressClassicDecoration(Scene& scene, GameObject& decoration, Vec3 at) {
   p.foreground = Color{0.1f, 0.1f, 0.1f, 1};
   p.repeats = 4;
   MaterialPtr flag = makeMaterial(Color{1, 1, 1, 1});
-  flag->setTexture(makePaintedPattern(p));
+  flag->setTexture(ImageData::later([p] { return makePaintedPattern(p); }));
   part(scene, decoration, "Pennant", Mesh::Box, at + Vec3{0.9f, 2.15f, -0.15f}, {0.04f, 0.5f, 0.8f}, flag);
 }
 

@@ -11,7 +11,7 @@ namespace {
 constexpr int kIconSize = 96;
 
 // Rasterises `inside(x, y)` (coordinates 0..1, y down) at 4 x 4 samples a pixel.
-Picture draw(const std::function<bool(float, float)>& inside, Color colour = {1, 1, 1, 1}) {
+Picture drawNow(const std::function<bool(float, float)>& inside, Color colour) {
   Picture p = ImageData::make(kIconSize, kIconSize);
   for (int y = 0; y < kIconSize; ++y)
     for (int x = 0; x < kIconSize; ++x) {
@@ -24,6 +24,12 @@ Picture draw(const std::function<bool(float, float)>& inside, Color colour = {1,
                   uint8_t(hits * 255 / 16));
     }
   return p;
+}
+
+// The same, made when the icon is first drawn: a start draws none of them, and a run
+// without a window never does.
+Picture draw(std::function<bool(float, float)> inside, Color colour = {1, 1, 1, 1}) {
+  return ImageData::later([inside = std::move(inside), colour] { return drawNow(inside, colour); });
 }
 
 bool inCircle(float x, float y, float cx, float cy, float r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }

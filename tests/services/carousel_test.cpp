@@ -165,6 +165,30 @@ TEST_F(Carousel, ASingleEntryFadesInAndOutAgainAndAgain) {
   EXPECT_EQ(fadesIn, 3) << "at 0.5, 3.5 and 6.5 seconds";
 }
 
+// Each step of a fade is drawn with a new picture of the clip rather than in a frame of its
+// own: between two of the clip's frames the alpha stays, except for the last step of a fade.
+TEST_F(Carousel, FadeStepsComeWithTheClipsFrames) {
+  build(1, 0.5f, 2);  // fade in to 0.5 s, hold to 2.5 s, fade out to 3 s; a new clip frame every 0.1 s
+  scene.finishBuild();
+  int steps = 0, stepsBetweenClipFrames = 0;
+  float previousAlpha = label->color().a;
+  int previousFrame = player->currentFrame();
+  while (now() < 3.2) {
+    loop.runFrame();
+    const float a = label->color().a;
+    const int frame = player->currentFrame();
+    if (a != previousAlpha) {
+      ++steps;
+      if (frame == previousFrame && a != 0.0f && a != 1.0f) ++stepsBetweenClipFrames;
+    }
+    previousAlpha = a;
+    previousFrame = frame;
+  }
+  EXPECT_EQ(stepsBetweenClipFrames, 0);
+  EXPECT_GE(steps, 8) << "each fade still moves in steps";
+  EXPECT_LE(steps, 14) << "about six steps a fade, not one a frame";
+}
+
 // ---- deactivation in the middle of an entry ----
 
 struct Interruption {

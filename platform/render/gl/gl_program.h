@@ -18,6 +18,7 @@ class Program {
 
   // Compiles and links; on failure returns false with the driver's log in *error.
   bool build(const char* vertexSource, const char* fragmentSource, std::string* error);
+  bool built() const { return id_ != 0; }
   void use() const { glUseProgram(id_); }
   GLint uniform(const char* name);
 

@@ -323,5 +323,46 @@ TEST_F(InvisibleChange, DrawsNothing) {
   });
 }
 
+// A renderer builds the 3-D scene's programs only when a frame first needs them (a start
+// whose first screen is flat waits for none of them): built before that frame draws, they
+// draw it as a renderer that built every program ahead does.
+using ProgramsLeftForLater = RealWindow;
+
+TEST_F(ProgramsLeftForLater, AreBuiltBeforeTheirFirstDrawAndDrawTheSame) {
+  inWindow([](SdlWindow& window) -> std::string {
+    std::string error;
+    GlRendererSettings cut;
+    cut.sceneFadeSeconds = 0;  // the second scene shown at once, not faded in over the first
+    GlRenderer later(cut);
+    if (!later.initialise(&error)) return error;
+    if (later.programsBuilt() != 1) return "only the interface's program is built at the start";
+    Scene flat(SceneSettings{"flat", kWidth, kHeight});
+    GameObject& panel = flat.create("Panel");
+    panel.add<RectTransform>().at({0.5f, 0.5f}, {0, 0}, {200, 120});
+    panel.add<Image>().setColor(Color{0.2f, 0.4f, 0.8f, 1});
+    flat.finishBuild();
+    later.render(flat, nullptr);
+    if (!later.drewLastCall()) return "the flat screen is drawn";
+    if (later.programsBuilt() != 1) return "a screen without a camera needs no 3-D program";
+
+    World w(window.drawableSize());
+    GameObject& burst = w.scene.create("Burst");
+    burst.transform().setPosition({0, 2, -1});
+    burst.add<ParticleBurst>().setStartColor(Color{1, 0.9f, 0.2f, 1});
+    w.scene.mutableTime().gameSeconds += 0.25;  // the particles have flown out a little
+    later.render(w.scene, nullptr);
+    if (later.programsBuilt() != 4) return "the 3-D frame with shadows and particles builds what it draws with";
+    const ImageData built = shot(window);
+
+    GlRenderer ahead(cut);
+    if (!ahead.initialise(&error) || !ahead.prepareAhead(&error)) return error;
+    if (ahead.programsBuilt() != 4) return "every program is built ahead when asked";
+    ahead.render(w.scene, nullptr);
+    const ImageData prepared = shot(window);
+    if (built.rgba != prepared.rgba) return "unlike the frame of programs built ahead: " + firstDifference(built, prepared);
+    return "";
+  });
+}
+
 }  // namespace
 }  // namespace tg
