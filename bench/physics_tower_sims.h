@@ -12,8 +12,10 @@
 //
 // The hand follows the same rule in both: the held block's sideways speed is set every
 // sub-step so that it reaches the finger's point one frame after it was set (at most 12
-// units per game second), the solver cannot change that speed, so its contacts carry
-// friction (half of it, combined so by both worlds) and push; it does not turn about the
+// units per game second), so its contacts carry friction (half of it, combined so by both
+// worlds) and push, speeding it up only with the push of a finger as far ahead as it is
+// (`handStiffness`), and resting against what holds it back short of a finger that stands
+// still; it does not turn about the
 // vertical; up and down and in tilt it is left to its contacts and its weight, except that
 // the hand carries it (at most twice its weight and twice the turn its weight gives it) once
 // it hangs 0.005 lower or tips 1 degree further than it was picked up. `fixedHeightHand`
