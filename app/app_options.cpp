@@ -87,6 +87,15 @@ std::optional<AppOptions> parseAppOptions(int argc, char** argv, std::string& er
       o.still = v;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--bomb-at") {
+      const char* v = value("a number of seconds");
+      if (!v) return std::nullopt;
+      int n = 0;
+      if (!parseNumber(v, n) || n < 1) {
+        error = "--bomb-at needs a whole number of seconds, 1 or more, not " + quotedForMessage(v);
+        return std::nullopt;
+      }
+      o.bombAt = n;
     } else if (a == "--matches" || a == "--levels" || a == "--floors") {
       const char* v = value("a number");
       if (!v) return std::nullopt;
@@ -149,6 +158,8 @@ std::string appUsage() {
          "  --matches N        tower matches to autoplay (default 1)\n"
          "  --floors F         tower height for autoplayed matches (10 to 26)\n"
          "  --mode MODE        tower mode for autoplayed matches: classic (default) or boom\n"
+         "  --bomb-at S        in autoplayed Boom matches, the bomb goes off S real seconds in\n"
+         "                     (default: when the game draws it)\n"
          "  --levels N         path levels to autoplay (default 1)\n"
          "  --version          show the version\n"
          "  --help             show this text and the settings\n";

@@ -24,6 +24,7 @@ struct AppOptions {
   int levels = 1;                 // --levels N: path levels to play (with --autoplay)
   std::optional<int> floors;      // --floors F: tower height for autoplayed matches
   std::string mode = "classic";   // --mode classic|boom: tower mode for autoplayed matches
+  std::optional<int> bombAt;      // --bomb-at S: in autoplayed Boom matches, the bomb S real seconds in
 };
 
 // Parses argv; on a bad option returns nullopt and fills `error`.

@@ -9,6 +9,7 @@ int runAutoplay(const AppOptions& options, const Settings& settings) {
   request.count = options.game == "tower" ? options.matches : options.levels;
   request.floors = options.floors;
   request.mode = options.mode;
+  request.bombAtRealSeconds = options.bombAt;
   request.settings = &settings;
   request.stopped = quitSignalled;
   return options.game == "tower" ? runTowerAutoplay(request, stdout) : runPathAutoplay(request, stdout);

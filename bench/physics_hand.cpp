@@ -8,6 +8,7 @@
 //   drag      the cost of every kind of drag: back and forth along the block within 0.5
 //             and 1.3 units, back and forth 5, 10 and 20 degrees off its axis, along while
 //             pressed sideways into the middle block
+//   pressed   the last of the cases alone (with --verbose: how far each floor went)
 //   outcomes  36 careful and careless pulls (18 and 26 floors, three floors each, hand
 //             speeds 0.7 / 1 / 1.5 units per real second, some with side blocks taken
 //             first, some with a pause): does the tower stand or fall, in both worlds
@@ -258,6 +259,20 @@ void pressedHeld(const Options& o) {
           return t->gameSeconds() >= g0 + 60;
         },
         1e9, false);
+    // Where each floor ended the hold, along the push: whether the floors above were shoved
+    // with the pressed floor (they move as far as it) or only sway.
+    if (o.verbose)
+      for (int f : {4, 5, 6, 7, 15, 25}) {
+        float along = 0;
+        int n = 0;
+        for (int k = 0; k < t->count(); ++k)
+          if (t->info(k).floor == f) {
+            along += glm::dot(t->position(k) - before[size_t(k)], towards);
+            ++n;
+          }
+        std::printf("  floor %2d moved %.3f along the push at the end of the hold (mean of its blocks)\n", f,
+                    n ? along / float(n) : 0.0f);
+      }
     t->hold(held, false);
     t->runGameSeconds(5);
     const std::vector<Vec3> released = t->positions();
@@ -459,6 +474,7 @@ int main(int argc, char** argv) {
     }
   };
   run("cases", cases);
+  run("pressed", pressedHeld);
   run("drag", drag);
   run("outcomes", outcomes);
   return 0;

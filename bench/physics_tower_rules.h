@@ -130,6 +130,7 @@ bool parseTuning(const std::string& a, Next next, TowerOptions& t) {
   else if (a == "--hand-friction") p.handFrictionShare = float(std::atof(next()));
   else if (a == "--friction-erp") p.frictionErp = float(std::atof(next()));
   else if (a == "--hand-speed") p.handMaxSpeed = float(std::atof(next()));
+  else if (a == "--hand-stiffness") p.handStiffness = float(std::atof(next()));
   else return false;
   return true;
 }

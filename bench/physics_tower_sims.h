@@ -12,8 +12,10 @@
 //
 // The hand follows the same rule in both: the held block's sideways speed is set every
 // sub-step so that it reaches the finger's point one frame after it was set (at most 12
-// units per game second), the solver cannot change that speed, so its contacts carry
-// friction (half of it, combined so by both worlds) and push; it does not turn about the
+// units per game second), so its contacts carry friction (half of it, combined so by both
+// worlds) and push, speeding it up only with the push of a finger as far ahead as it is
+// (`handStiffness`), and resting against what holds it back short of a finger that stands
+// still; it does not turn about the
 // vertical; up and down and in tilt it is left to its contacts and its weight, except that
 // the hand carries it (at most twice its weight and twice the turn its weight gives it) once
 // it hangs 0.005 lower or tips 1 degree further than it was picked up. `fixedHeightHand`
@@ -215,7 +217,10 @@ class DirectTower final : public TowerSim {
         kinematicHand_(o.fixedHeightHand),
         subSteps_(std::max(o.directSubSteps > 0 ? o.directSubSteps : o.physics.subSteps, 1)),
         handSubSteps_(o.directSubSteps > 0 ? o.directSubSteps : o.physics.handSubSteps),
-        handFriction_(o.physics.handFrictionShare) {
+        handFriction_(o.physics.handFrictionShare),
+        handStiffness_(o.physics.handStiffness),
+        sleepSpeed_(o.physics.sleepLinearSpeed),
+        sleepAfterHand_(o.physics.sleepAfterSeconds) {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher_, &broadphase_, &solver_, &config_);
     btContactSolverInfo& info = world_->getSolverInfo();
     if (!o.bulletDefaults) {
@@ -317,7 +322,6 @@ class DirectTower final : public TowerSim {
                             btCollisionObject::CF_KINEMATIC_OBJECT);
         b.forceActivationState(DISABLE_DEACTIVATION);
       } else {
-        b.setLinearFactor(btVector3(0, 1, 0));
         b.setAngularFactor(btVector3(1, 0, 1));
         b.activate(true);
       }
@@ -351,6 +355,7 @@ class DirectTower final : public TowerSim {
     if (!kinematicHand_) to.y = 0;
     handSpeed_ = std::min(glm::length(to) / float(kFrameSeconds * kTimeScale), handMaxSpeed_);
     handMoving_ = true;
+    blocked_ = 0;
     hand_->activate(true);
   }
   bool touchesAnything(int i) const override {
@@ -454,13 +459,32 @@ class DirectTower final : public TowerSim {
       hand_->setWorldTransform(t);
       return;
     }
-    if (left > 0) hand_->activate(true);
-    btVector3 v = hand_->getLinearVelocity();
-    v.setX(move.x / dt);
-    v.setZ(move.z / dt);
-    hand_->setLinearVelocity(v);
+    if (left > 0 && handMoving_) hand_->activate(true);
+    const btVector3 v = hand_->getLinearVelocity();
+    const Vec3 want = handMoving_ || step >= left ? move / dt : Vec3(0);
+    hand_->setLinearVelocity(handVelocity(v, toBt(want), to, left, dt) + btVector3(0, v.y(), 0));
+    if (handMoving_ && v.x() * v.x() + v.z() * v.z() < sleepSpeed_ * sleepSpeed_) {
+      blocked_ += dt;
+      if (blocked_ >= sleepAfterHand_) handMoving_ = false;
+    } else {
+      blocked_ = 0;
+    }
     hand_->setAngularVelocity(hand_->getAngularVelocity() * btVector3(1, 0, 1));
     carry(*hand_, handTarget_.y, dt);
+  }
+  // As in our layer: sideways the hand slows the block down at will but speeds it up (towards
+  // the target, or against what pushes it aside) only with the push of a finger as far ahead
+  // as it is, plus 0.01.
+  btVector3 handVelocity(btVector3 v, btVector3 want, Vec3 to, float left, float dt) const {
+    v.setY(0);
+    if (!(handStiffness_ > 0)) return want;
+    const float most = handStiffness_ * (left + 0.01f) * dt;
+    const btVector3 dir = left > 1e-4f ? btVector3(to.x, 0, to.z) / left : btVector3(0, 0, 0);
+    const float speed = v.dot(dir), asked = want.dot(dir);
+    const float forward = asked > speed + most ? speed + most : asked;
+    btVector3 change = (want - dir * asked) - (v - dir * speed);
+    if (change.length() > most) change *= most / change.length();
+    return dir * forward + (v - dir * speed) + change;
   }
   // As in our layer: the solver starts from the last step's impulses, which scale with the
   // step's length; a switch of step length left without this would jolt the tower.
@@ -505,7 +529,8 @@ class DirectTower final : public TowerSim {
   int subSteps_, handSubSteps_;
   bool handMoving_ = false;
   float lastDt_ = 0;
-  float handFriction_;
+  float handFriction_, handStiffness_, sleepSpeed_, sleepAfterHand_;
+  float blocked_ = 0;
   bool anchors_ = false;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};

@@ -13,6 +13,7 @@ struct AutoplayRequest {
   int count = 1;                // matches (tower) or levels (path) to play
   std::optional<int> floors;    // tower height; the game's default without it
   std::string mode = "classic"; // tower: classic or boom
+  std::optional<int> bombAtRealSeconds;  // tower, Boom: the bomb this long into each match
   const Settings* settings = nullptr;
   // Asked before each match or level: true ends the run there (a quit signal), as if the
   // count had been reached.

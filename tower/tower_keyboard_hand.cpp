@@ -10,6 +10,7 @@
 #include "platform/core/game_time.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
+#include "platform/physics/rigid_body.h"
 #include "tower/block_controller.h"
 #include "tower/cam_controller.h"
 #include "tower/game_controller.h"
@@ -140,9 +141,12 @@ void towerKeyboardHand::holdWithKeys(bool grabbing) {
   const Vec3 length = flat(block->transform().right());
   const float way = glm::dot(direction, length);
   direction = std::abs(way) < 1e-3f ? Vec3{0, 0, 0} : length * (way > 0 ? 1.0f : -1.0f);
-  // Every frame, as a finger on the block is: a held block is placed by its hand.
+  // Every frame, as a finger on the block is: the finger moves on at the keys' speed and the
+  // hand follows it (a block held back by friction lags a little and catches up).
   const float step = slideUnitsPerSecond * float(time().realFrameSeconds);
-  bc->carryTo(block->transform().position() + direction * step);
+  const RigidBody* body = block->get<RigidBody>();
+  const Vec3 finger = body ? body->holdTarget() : block->transform().position();
+  bc->carryTo(finger + direction * step);
 }
 
 void towerKeyboardHand::turnCamera() {

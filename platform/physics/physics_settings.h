@@ -65,6 +65,13 @@ struct PhysicsSettings {
   // faster than this (units per second of game time): 0.06 units a sub-step, far less than
   // a block's 0.5 height or 1 width, so it cannot pass through what it meets.
   float handMaxSpeed = 12.0f;
+  // A finger is soft: the hand pushes sideways with at most this much force per kilogram of
+  // the held body for each unit the finger is ahead of it (newtons per kilogram per unit; 0:
+  // without a limit). A short press cannot shove a floor that twenty floors load (about 400
+  // newtons at 0.8), so the floors above do not ride along; a long push can. Dragged, a
+  // block lags its finger by its friction over this (0.07 for a middle block low in a
+  // 26-floor tower).
+  float handStiffness = 2600.0f;
   // A held body slides on its contacts with this share of their friction: friction while
   // sliding is lower than at rest, and at the full value the block's slide drags the
   // floors it touches further than a converged solution would (docs/PERFORMANCE.md).

@@ -50,8 +50,9 @@ class RigidBody : public Cloneable<RigidBody> {
   // a dynamic body. While held, the body follows its hold target, the position its object
   // should have, at the target's own speed (a new target is reached one frame after it was
   // set), never faster than PhysicsSettings::handMaxSpeed. It keeps its rotation, is not
-  // moved by gravity, impulses or set velocities, and pushes and drags by friction what it
-  // touches, which cannot push it back. Released, it is dynamic again and at rest where
+  // moved by impulses or set velocities, and pushes and drags by friction what it touches,
+  // with a push that grows with how far its target is ahead (PhysicsSettings::handStiffness),
+  // so what it cannot shove holds it back. Released, it is dynamic again and at rest where
   // the hand left it. Setting its object's position while held puts the hand there.
   bool isHeld() const { return held_; }
   void setHeld(bool held);

@@ -39,7 +39,7 @@ struct MatchResult {
   std::string ending;
 };
 
-MatchResult playMatch(const gameConfig& config) {
+MatchResult playMatch(const gameConfig& config, std::optional<int> bombAtRealSeconds) {
   MatchSetup::Config = config;
   Scene scene(SceneSettings{"tower-autoplay", 1080, 1920});
   TowerRigSettings rigSettings;
@@ -58,6 +58,8 @@ MatchResult playMatch(const gameConfig& config) {
 
   const int coinsBefore = prefs().getInt(keys::kCoins);
   gc.InitNewGame();
+  if (bombAtRealSeconds && gc.explodeOn > 0)
+    gc.explodeOn = float(scene.time().gameSeconds + double(*bombAtRealSeconds) * double(gc.gameSpeed));
   const bool armed = gc.explodeOn > 0;
   const int maxFrames = int(kMaxRealSecondsPerMatch / kFrameSeconds);
   MatchResult r;
@@ -94,7 +96,7 @@ int runTowerAutoplay(const AutoplayRequest& request, std::FILE* out) {
   config.players = 1;
   config.playAlone = false;  // seat 2 is the computer
   for (int m = 1; m <= request.count && !request.stopNow(); ++m) {
-    const MatchResult r = playMatch(config);
+    const MatchResult r = playMatch(config, request.bombAtRealSeconds);
     char bomb[48] = "";
     if (r.bombAt >= 0) std::snprintf(bomb, sizeof bomb, ", bomb at %.1f s", r.bombAt);
     std::fprintf(out, "match %d: turns %d, floors built %d, coins %d%s, ended: %s\n", m, r.turns, r.floorsBuilt, r.coins,

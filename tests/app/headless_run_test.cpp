@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"a tower too high",
                                   {"--headless", "--game", "tower", "--autoplay", "--floors", "1000"}, 2,
                                   "--floors needs a whole number from 10 to 26, not '1000'"},
+                      RefusedCase{"a bomb at no time",
+                                  {"--headless", "--game", "tower", "--autoplay", "--bomb-at", "0"}, 2,
+                                  "--bomb-at needs a whole number of seconds, 1 or more, not '0'"},
                       RefusedCase{"two games", {"--headless", "--game", "tower", "--game", "path"}, 2,
                                   "--game is given twice ('tower', then 'path')"}),
     [](const ::testing::TestParamInfo<RefusedCase>& i) { return test::caseNameFrom(i.param.what); });

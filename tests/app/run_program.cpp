@@ -34,6 +34,7 @@ TempDirectory::~TempDirectory() {
 ProgramResult runProgram(const std::vector<std::string>& prefix, const std::vector<std::string>& args) {
   TempDirectory scratch;
   const std::string errFile = scratch.path() + "/stderr.txt";
+  const std::string outFile = scratch.path() + "/stdout.txt";
   std::string cmd;
   for (const auto& p : prefix) {
     cmd += quote(p);
@@ -44,7 +45,9 @@ ProgramResult runProgram(const std::vector<std::string>& prefix, const std::vect
     cmd += ' ';
     cmd += quote(a);
   }
-  cmd += " >/dev/null 2>";
+  cmd += " >";
+  cmd += quote(outFile);
+  cmd += " 2>";
   cmd += quote(errFile);
   cmd += " </dev/null";
   const int status = std::system(cmd.c_str());
@@ -54,6 +57,10 @@ ProgramResult runProgram(const std::vector<std::string>& prefix, const std::vect
   std::stringstream ss;
   ss << in.rdbuf();
   r.errorOutput = ss.str();
+  std::ifstream printed(outFile);
+  std::stringstream os;
+  os << printed.rdbuf();
+  r.output = os.str();
   return r;
 }
 
@@ -67,7 +74,7 @@ ProgramResult runTeeterglideUnderXvfb(const std::vector<std::string>& args, cons
 ProgramResult runTeeterglideUnderXvfbBeside(const std::vector<std::string>& args, const std::string& alongside,
                                             const std::vector<std::string>& environment) {
   VirtualDisplay display;
-  if (display.name().empty()) return ProgramResult{-1, "the virtual display did not start"};
+  if (display.name().empty()) return ProgramResult{-1, "the virtual display did not start", ""};
   // The test runner points SDL at its dummy drivers; the program under Xvfb needs the real
   // X11 one, and no sound card exists there. The system's D-Bus and Mesa libraries keep a
   // few allocations to the end, which a leak-checking build would report as the program's:

@@ -8,6 +8,7 @@ namespace tg::test {
 struct ProgramResult {
   int exitCode = -1;
   std::string errorOutput;
+  std::string output;  // what it printed on its standard output
 };
 
 // `prefix` goes before the program (e.g. env and its assignments); each argument is quoted.

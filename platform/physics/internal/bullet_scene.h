@@ -59,6 +59,7 @@ struct Entry {
   Vec3 holdTarget{0, 0, 0};
   float holdSpeed = 0;
   bool holdMoving = false;  // not at its target yet
+  float holdBlockedSeconds = 0;  // game time it has pushed at its limit without moving
   btQuaternion holdRotation = btQuaternion::getIdentity();  // as it was picked up
   bool inWorld() const { return rb != nullptr; }
   bool dynamic() const { return key.kind == BodyKind::Dynamic; }
@@ -126,6 +127,7 @@ class BulletScene {
   // Moves every held body one sub-step of `dt` towards its target.
   void advanceHands(btScalar dt);
   void carry(Entry& e, btScalar dt);
+  btVector3 handVelocity(btVector3 v, btVector3 want, Vec3 to, btScalar left, btScalar dt) const;
   bool handsMoving() const;
 
   PhysicsSettings settings_;

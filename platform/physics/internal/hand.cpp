@@ -1,7 +1,12 @@
 // The hand. A held body is carried the way fingers carry a block sideways: the hand sets
-// its horizontal speed every sub-step so that it follows its target, and the solver cannot
-// change that speed, so what it touches is pushed by it and dragged along by the friction
-// of its contacts, and nothing pushes it back sideways. Up and down it is left to its
+// its horizontal speed every sub-step so that it follows its target, so what it touches is
+// pushed by it and dragged along by the friction of its contacts. A finger is soft: it
+// slows the body down at will, but speeds it up (towards the target, or against what pushes
+// it back or aside) only with a push that grows with how far the finger is ahead of it
+// (PhysicsSettings::handStiffness). A short press into a floor loaded by twenty others
+// cannot shove it, and the floors above stay put; a long push can. Held back short of a
+// finger that stands still, the hand rests against what holds it so that the world may
+// sleep, and pushes again when the finger moves. Up and down it is left to its
 // contacts: it carries its own weight (no gravity while held) but not what rests on it,
 // which presses it onto what is under it as before. A hand that held it at a fixed height
 // would be a support as stiff as the ground: the load of everything above would gather on
@@ -50,7 +55,7 @@ void BulletScene::applyHold(Entry& e) {
     }
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(toBt(settings_.gravity));
-    rb.setLinearFactor(btVector3(0, 1, 0));
+    rb.setLinearFactor(btVector3(1, 1, 1));
     rb.setAngularFactor(btVector3(1, 0, 1));
   } else {
     rb.setLinearFactor(btVector3(1, 1, 1));
@@ -81,6 +86,7 @@ void BulletScene::setHoldTarget(const GameObject& o, Vec3 target, double arriveI
   const float speed = float(double(glm::length(to)) / std::max(arriveInSeconds, 1e-4));
   e->holdSpeed = settings_.handMaxSpeed > 0 ? std::min(speed, settings_.handMaxSpeed) : speed;
   e->holdMoving = true;
+  e->holdBlockedSeconds = 0;
   e->rb->activate(true);
 }
 
@@ -95,13 +101,39 @@ bool BulletScene::handsMoving() const {
   return false;
 }
 
+// The sideways speed the hand gives a body moving at `v` that it wants at `want`, `to` (of
+// length `left`) short of its target. It slows the body down at will, but speeds it up
+// towards the target, or against what pushes it aside or back, only with the push of a
+// finger that far ahead (and a little even at the target, so that it stays put).
+btVector3 BulletScene::handVelocity(btVector3 v, btVector3 want, Vec3 to, btScalar left, btScalar dt) const {
+  v.setY(0);
+  if (!(settings_.handStiffness > 0)) return want;
+  constexpr btScalar kReachAtRest = 0.01f;
+  const btScalar most = btScalar(settings_.handStiffness) * (left + kReachAtRest) * dt;
+  btVector3 along(0, 0, 0);
+  btScalar speed = 0, asked = 0;
+  if (left > btScalar(1e-4)) {
+    along = btVector3(to.x, 0, to.z) / left;
+    speed = v.dot(along);
+    asked = want.dot(along);
+  }
+  // Towards the target: slowed down freely, sped up by at most `most`.
+  btScalar forward = asked;
+  if (asked > speed && asked - speed > most) forward = speed + most;
+  // Across it (and all of it at the target): brought to what is wanted by at most `most`.
+  btVector3 across = v - along * speed, acrossWant = want - along * asked;
+  btVector3 change = acrossWant - across;
+  if (change.length() > most) change *= most / change.length();
+  return along * forward + across + change;
+}
+
 // The horizontal speed that takes the body towards its target in this sub-step, from where
 // it is now: the hand never falls behind by rounding or damping.
 void BulletScene::advanceHands(btScalar dt) {
   for (auto& e : entries_) {
     if (!e->held || !e->rb) continue;
     btRigidBody& rb = *e->rb;
-    btVector3 v = rb.getLinearVelocity();
+    const btVector3 v = rb.getLinearVelocity();
     Vec3 to = e->holdTarget - objectPosition(*e);
     to.y = 0;
     const float left = glm::length(to);
@@ -116,9 +148,20 @@ void BulletScene::advanceHands(btScalar dt) {
       }
       rb.activate(true);
     }
-    v.setX(move.x / dt);
-    v.setZ(move.z / dt);
-    rb.setLinearVelocity(v);
+    const btVector3 want(move.x / dt, 0, move.z / dt);
+    btVector3 now = handVelocity(v, want, to, left, dt);
+    now.setY(v.y());
+    rb.setLinearVelocity(now);
+    // Held back short of a finger that stands still, the hand rests against what holds it,
+    // so the world may sleep; the finger's next move pushes again.
+    const btScalar speed2 = v.x() * v.x() + v.z() * v.z();
+    const btScalar slow = btScalar(settings_.sleepLinearSpeed);
+    if (e->holdMoving && speed2 < slow * slow) {
+      e->holdBlockedSeconds += float(dt);
+      if (e->holdBlockedSeconds >= settings_.sleepAfterSeconds) e->holdMoving = false;
+    } else {
+      e->holdBlockedSeconds = 0;
+    }
     rb.setAngularVelocity(rb.getAngularVelocity() * btVector3(1, 0, 1));
     carry(*e, dt);
   }

@@ -1,6 +1,7 @@
 // Pulls as the computer opponent makes them, by the hand, on the 18-floor tower: the rest of
 // the tower stays nearly where it stood and is asleep again soon after each re-spawn; the
-// friction of a pulled block reaches its neighbours; a pause of the hand changes nothing.
+// friction of a pulled block reaches its neighbours; a pause of the hand changes nothing; a
+// long press shoves nothing beyond its floor.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -108,6 +109,40 @@ TEST(TowerHand, APauseDoesNotTurnTheTowerIntoAWall) {
     EXPECT_GT(glm::length(middle.transform().position() - middleFrom), 0.3f) << "the push reached the middle block";
     held.get<RigidBody>()->setHeld(false);
   }
+}
+
+// A side block low in the tallest tower pressed 0.1 into the middle block and held there: a
+// finger cannot shove a floor that twenty floors load, so the floors above stay where they
+// stood (a hand of any strength pushed the whole floor and the tower above rode along by
+// 0.11), the tower falls asleep under the pressing hand, and nothing creeps once it lets go.
+TEST(TowerHand, ALongPressMovesNothingBeyondThePressedFloorAndNothingCreepsAfter) {
+  TowerFixture f(26);
+  f.gameSeconds(2);
+  GameObject& held = f.block(5, 1);
+  Vec3 towards = f.block(5, 2).transform().position() - held.transform().position();
+  towards.y = 0;
+  towards = glm::normalize(towards);
+  std::map<GameObject*, Vec3> before;
+  for (const TowerBlock& b : f.blocks())
+    if (b.floor != 5) before[b.object] = b.object->transform().position();
+  float worst = 0;
+  auto track = [&] {
+    for (auto& [b, p] : before) worst = std::max(worst, glm::length(b->transform().position() - p));
+    return false;
+  };
+  const float gap = 0.02f;
+  f.carry(held, held.transform().position() + towards * (gap + 0.1f), 1);
+  f.test().until(track, 20 / kTowerTimeScale);
+  EXPECT_LT(worst, 0.06f) << "the largest movement of a block of another floor while pressed";
+  EXPECT_EQ(f.test().world().stats().awakeBodies, 0) << "the tower fell asleep under the pressing hand";
+  held.get<RigidBody>()->setHeld(false);
+  f.gameSeconds(5);
+  std::map<GameObject*, Vec3> released;
+  for (const TowerBlock& b : f.blocks()) released[b.object] = b.object->transform().position();
+  f.gameSeconds(20);
+  float creep = 0;
+  for (auto& [b, p] : released) creep = std::max(creep, glm::length(b->transform().position() - p));
+  EXPECT_LT(creep, 0.005f) << "movement over 20 game seconds after the release";
 }
 
 }  // namespace
