@@ -66,7 +66,7 @@ void main() {
       glDeleteShader(s);
     }
     glLinkProgram(program_);
-    for (Mesh m : {Mesh::Box, Mesh::Sphere, Mesh::Plane}) {
+    for (Mesh m : kAllMeshes) {
       const MeshGeometry g = buildMeshGeometry(m);
       Buffers& b = meshes_[size_t(m)];
       glGenVertexArrays(1, &b.vao);
@@ -131,7 +131,7 @@ void main() {
     GLsizei count = 0;
   };
   GLuint program_ = 0;
-  std::array<Buffers, 3> meshes_{};
+  std::array<Buffers, kMeshCount> meshes_{};
   RenderFrame frame_;
   uint64_t framesDrawn_ = 0;
 };
