@@ -48,10 +48,12 @@ MeshGeometry box() {
   return g;
 }
 
-MeshGeometry boxSide(Mesh face) {
+MeshGeometry openBox(Mesh open) {
   MeshGeometry g;
-  const int n = int(face) - int(Mesh::BoxFacePosX);
-  addBoxFace(g, n / 2, n % 2 == 0);
+  const int n = int(open) - int(Mesh::BoxOpenPosX);
+  for (int a = 0; a < 3; ++a)
+    for (bool positive : {true, false})
+      if (a != n / 2 || positive != (n % 2 == 0)) addBoxFace(g, a, positive);
   return g;
 }
 
@@ -96,12 +98,12 @@ MeshGeometry buildMeshGeometry(Mesh mesh) {
     case Mesh::Box: return box();
     case Mesh::Sphere: return sphere();
     case Mesh::Plane: return plane();
-    case Mesh::BoxFacePosX:
-    case Mesh::BoxFaceNegX:
-    case Mesh::BoxFacePosY:
-    case Mesh::BoxFaceNegY:
-    case Mesh::BoxFacePosZ:
-    case Mesh::BoxFaceNegZ: return boxSide(mesh);
+    case Mesh::BoxOpenPosX:
+    case Mesh::BoxOpenNegX:
+    case Mesh::BoxOpenPosY:
+    case Mesh::BoxOpenNegY:
+    case Mesh::BoxOpenPosZ:
+    case Mesh::BoxOpenNegZ: return openBox(mesh);
   }
   return box();
 }

@@ -16,15 +16,44 @@ namespace tg {
 
 namespace {
 
-// Each face draws its side of the block alone, at the block's own placement: together the six
-// are one box, each side in its own material, with no surface drawn twice and nothing inside.
-// Returns the side `face` draws.
-Mesh placeFace(GameObject& face) {
+// A thin slab on the side of the block that `face` names, its outer surface on the block's,
+// drawn without its inner side: no one sees that side from outside, but it would be shaded
+// wherever it is drawn before what hides it, and the far slabs' inner sides face the camera.
+// (Only the outer sides would not do: along the edges, between a slab and the next one's
+// plane, the sight line would pass into the hollow block and show what is behind as dots;
+// the slabs' thin sides close those gaps. And the bevels tip the normal by the placement's
+// scale, so a slab's stay as subtle as they were made.)
+// Neighbouring slabs overlap along the block's edges; were two surfaces of different slabs in
+// one plane there, both would be drawn over the same strip and fight over its pixels: close
+// up, the seams between blocks would show dotted. So no two slabs share a plane: the top and
+// bottom (F1) lie exactly on the block, the long sides (F2) stand out by a hair and stop a hair
+// short of the ends and of the top and bottom, the ends (F3) stand out by a hair and stop two
+// hairs short of the sides and of the top and bottom. A hair is far below a pixel and far
+// above the depth buffer's precision.
+// Returns the mesh to draw it with.
+Mesh shapeFace(GameObject& face, Vec3 blockScale, float thickness) {
+  constexpr float kHair = 0.002f;  // world units
   const std::string_view n = face.name();
   const int axis = n[1] == '1' ? 1 : n[1] == '2' ? 2 : 0;  // F1 top and bottom, F2 long sides, F3 ends
-  face.transform().setLocalPosition({0, 0, 0});
-  face.transform().setLocalScale({1, 1, 1});
-  return boxFace(axis, n[3] == '1');
+  const float sign = n[3] == '1' ? 1.0f : -1.0f;
+  Vec3 scale{1, 1, 1};
+  Vec3 at{0, 0, 0};
+  const float local = thickness / blockScale[axis];
+  scale[axis] = local;
+  at[axis] = sign * (0.5f - local * 0.5f);
+  const auto shorten = [&](int other, float hairs) { scale[other] = 1 - 2 * hairs * kHair / blockScale[other]; };
+  if (axis == 2) {  // F2
+    at[axis] += sign * kHair / blockScale[axis];
+    shorten(0, 1);
+    shorten(1, 1);
+  } else if (axis == 0) {  // F3
+    at[axis] += sign * kHair / blockScale[axis];
+    shorten(1, 2);
+    shorten(2, 2);
+  }
+  face.transform().setLocalScale(scale);
+  face.transform().setLocalPosition(at);
+  return boxOpenAt(axis, sign < 0);  // open on the side towards the block's centre
 }
 
 }  // namespace
@@ -66,7 +95,7 @@ TowerRig buildTowerRig(Scene& scene, const TowerRigSettings& settings) {
   for (std::string_view name : blockController::kFaceNames) {
     GameObject* face = block.findChild(name);
     if (!face) continue;
-    face->add<MeshRenderer>(placeFace(*face), pairs[name[1] - '1']);
+    face->add<MeshRenderer>(shapeFace(*face, s, settings.faceThickness), pairs[name[1] - '1']);
   }
   blockController& bc = block.add<blockController>();
   bc.transparentBlock = makeMaterial(Color{0.3f, 0.7f, 0.25f, 1}, /*transparent=*/true);

@@ -2,7 +2,7 @@
 // The tower game's playing field without its screens: the ground that ends a match
 // (`floorController`), the plinth the tower stands on (`baseSurface`), the block template
 // (the demo tower's tuned block with `blockController` and a renderer on each of its six
-// faces, each drawing its own side of the block) and the object tagged "GameController" with `gameController`. The tower scene adds
+// faces) and the object tagged "GameController" with `gameController`. The tower scene adds
 // the camera, the light and the screens; the headless rules tests and the autoplayer use the
 // rig alone. The controller builds the tower at its start-up.
 #include <functional>
@@ -19,6 +19,7 @@ struct TowerRigSettings {
   Vec3 blockScale{3, 0.5f, 1};      // length, height, width of a block, world units
   float plinthHeight = 1;           // how far the plinth's top stands above the ground
   float groundSize = 60;            // world units along x and z
+  float faceThickness = 0.02f;      // world units; the faces are thin slabs on the block's sides
   BlockSurface blockSurface;        // the program's tower takes it from its settings
   float explosionRadius = 12;       // reach of the bomb, world units from (0, 5, 0)
   // The blast's strength range on these 1 kg blocks, each block's share falling off with its

@@ -64,47 +64,67 @@ TEST_F(BlockSurfaceSettings, ChangedSettingsReachEveryBlock) {
 namespace tg {
 namespace {
 
-// A block's six faces each draw one side of it, so that the faces' designs show on their own
-// sides. Two faces drawn in one plane would fight over its pixels (close up, the seams between
-// blocks show dotted), a side no face draws is a hole, and a face turned inwards is culled.
-// Each face must draw a different side, flush with the block's box, facing out.
-TEST_F(BlockSurfaceSettings, EachFaceDrawsOneSideOfTheBlockFacingOut) {
+// The six face slabs of a block overlap along its edges. Where two of them have surfaces in the
+// same plane over a common patch, both are drawn there and fight over every pixel: close up,
+// the seams between blocks show dotted. No two faces may share such a patch.
+TEST_F(BlockSurfaceSettings, NoTwoFacesOfABlockShareAPatchOfSurface) {
   open();
   const GameObject& block = *gc()->allBlocks.front().get();
+  struct Slab {
+    std::string name;
+    Vec3 min, max;  // in the block's local units times its scale: world units, unrotated
+  };
   const Vec3 s = block.transform().localScale();
-  std::set<std::pair<int, int>> sides;  // axis, sign
+  std::vector<Slab> slabs;
+  for (std::string_view name : blockController::kFaceNames) {
+    const Transform& t = block.findChild(name)->transform();
+    const Vec3 half = t.localScale() * 0.5f;
+    slabs.push_back({std::string(name), (t.localPosition() - half) * s, (t.localPosition() + half) * s});
+  }
+  int pairs = 0;
+  for (size_t i = 0; i < slabs.size(); ++i)
+    for (size_t j = i + 1; j < slabs.size(); ++j)
+      for (int axis = 0; axis < 3; ++axis) {
+        const Slab& a = slabs[i];
+        const Slab& b = slabs[j];
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        const float overlapU = std::min(a.max[u], b.max[u]) - std::max(a.min[u], b.min[u]);
+        const float overlapV = std::min(a.max[v], b.max[v]) - std::max(a.min[v], b.min[v]);
+        if (overlapU <= 1e-5f || overlapV <= 1e-5f) continue;
+        for (float pa : {a.min[axis], a.max[axis]})
+          for (float pb : {b.min[axis], b.max[axis]})
+            EXPECT_GT(std::abs(pa - pb), 1e-4f) << a.name << " and " << b.name << " share a plane across axis " << axis;
+        ++pairs;
+      }
+  EXPECT_GT(pairs, 0) << "the faces do meet along the edges";
+}
+
+// Each face's slab is drawn without its inner side, which no one sees from outside. Left out on
+// the wrong side, a face would show a hole; left on, its shading is wasted on every far face.
+TEST_F(BlockSurfaceSettings, EachFaceIsDrawnWithoutTheSideTowardsTheBlocksCentre) {
+  open();
+  const GameObject& block = *gc()->allBlocks.front().get();
+  std::set<std::pair<int, int>> outerSides;  // axis, sign
   for (std::string_view name : blockController::kFaceNames) {
     const GameObject& face = *block.findChild(name);
     const MeshRenderer* r = face.get<MeshRenderer>();
     ASSERT_TRUE(r) << name;
-    // The face's surface in the block's units, from its mesh's bounds and its placement.
-    const LocalBounds b = meshBounds(r->mesh());
-    const Mat4 m = face.transform().localMatrix();
-    Vec3 lo(1e30f), hi(-1e30f);
-    for (int c = 0; c < 8; ++c) {
-      const Vec3 p = Vec3(m * Vec4((c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y, (c & 4) ? b.max.z : b.min.z, 1));
-      lo = glm::min(lo, p);
-      hi = glm::max(hi, p);
-    }
-    int flat = -1;
-    for (int axis = 0; axis < 3; ++axis)
-      if (std::abs(hi[axis] - lo[axis]) * s[axis] < 1e-5f) flat = axis;
-    ASSERT_GE(flat, 0) << name << " is not one flat side";
-    const float at = lo[flat];
-    EXPECT_NEAR(std::abs(at), 0.5f, 1e-5f) << name << " is not on the block's surface";
-    for (int axis = 0; axis < 3; ++axis)
-      if (axis != flat) {
-        EXPECT_NEAR(lo[axis], -0.5f, 1e-5f) << name << " does not reach the block's edge across axis " << axis;
-        EXPECT_NEAR(hi[axis], 0.5f, 1e-5f) << name << " does not reach the block's edge across axis " << axis;
-      }
-    // Facing out: the mesh's normal, placed, points away from the block's centre.
+    std::set<std::pair<int, int>> drawn;  // the sides of the slab its mesh has
     const MeshGeometry g = buildMeshGeometry(r->mesh());
-    ASSERT_FALSE(g.vertices.empty()) << name;
-    const Vec3 n = glm::mat3(m) * Vec3(g.vertices[0].normal[0], g.vertices[0].normal[1], g.vertices[0].normal[2]);
-    EXPECT_GT(n[flat] * at, 0) << name << " faces into the block";
-    EXPECT_TRUE(sides.insert({flat, at > 0 ? 1 : -1}).second) << name << " draws a side another face draws";
+    for (const MeshVertex& v : g.vertices)
+      for (int axis = 0; axis < 3; ++axis)
+        if (std::abs(v.normal[axis]) > 0.5f) drawn.insert({axis, v.normal[axis] > 0 ? 1 : -1});
+    ASSERT_EQ(drawn.size(), 5u) << name << " is not drawn with exactly one side left out";
+    const Vec3 at = face.transform().localPosition();
+    int axis = 0;
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(at[i]) > std::abs(at[axis])) axis = i;
+    const int outward = at[axis] > 0 ? 1 : -1;
+    EXPECT_TRUE(drawn.count({axis, outward})) << name << " leaves out its outer side";
+    EXPECT_FALSE(drawn.count({axis, -outward})) << name << " draws its inner side";
+    EXPECT_TRUE(outerSides.insert({axis, outward}).second) << name << " covers a side another face covers";
   }
-  EXPECT_EQ(sides.size(), 6u) << "every side of the block is drawn";
+  EXPECT_EQ(outerSides.size(), 6u) << "every side of the block has its face";
 }
 
 }  // namespace
