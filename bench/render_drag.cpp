@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench/bare_renderer.h"
-#include "bench/bench_platform.h"
+#include "bench/bench_scene.h"
 #include "bench/bench_window.h"
 #include "platform/core/camera.h"
 #include "platform/core/frame_loop.h"
@@ -54,80 +54,33 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> settings;
 };
 
+// The match being played and the block being dragged.
 struct Drag {
-  Drag(const SceneRegistry& registry, Vec2 size) : services(1) {
-    resetOverlayScene();
-    Core::resetForTests();
-    MediationAds::resetForTests();
-    MatchSetup::Config = gameConfig{};
-    services.store.setInt(keys::kTutorialDone, 1);
-    scene = registry.load("tower", SceneSettings{"tower", int(size.x), int(size.y)});
-    loop = std::make_unique<FrameLoop>(*scene, clock, input);
-    loop->setRenderer(&headless);
-    gc = scene->findByTag("GameController")->get<gameController>();
-    gc->useAds = false;
-  }
-  ~Drag() {
-    loop.reset();
-    scene.reset();
-    MatchSetup::Config = gameConfig{};
-    resetOverlayScene();
-  }
-  void frames(int n) { loop->runFrames(n); }
-  bool tap(const char* name) {
-    GameObject* o = scene->findByName(name);
-    if (!o || !o->activeInHierarchy()) return false;
-    const ScreenRect r = o->get<RectTransform>()->screenRect(scene->screenSize());
-    const Vec2 at = (r.min + r.max) * 0.5f;
-    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerDown, at));
-    frames(3);
-    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerUp, at));
-    frames(8);
-    return true;
-  }
+  Drag(const SceneRegistry& registry, Vec2 size) : run(registry, "tower", size) {}
   // Sets the floors, starts a match alone and waits until the tower sleeps.
   bool start(int floors) {
-    frames(30);
+    run.frames(30);
     for (int i = 0; i < 40 && MatchSetup::Config.initFloors != floors; ++i)
-      tap(MatchSetup::Config.initFloors < floors ? "Floors plus" : "Floors minus");
+      run.tap(MatchSetup::Config.initFloors < floors ? "Floors plus" : "Floors minus");
     // Classic: no bomb goes off in the middle of the figures.
-    if (!tap("Classic") || !tap("Play alone") || !tap("Start") || gc->gameStatus != GameStatus::Playing) return false;
-    frames(120);
-    PhysicsWorld* world = scene->findSystem<PhysicsWorld>();
-    for (int i = 0; i < 3000 && world && world->stats().awakeBodies > 0; ++i) frames(1);
+    gameController* gc = run.tower();
+    if (!gc || !run.tap("Classic") || !run.tap("Play alone") || !run.tap("Start") || gc->gameStatus != GameStatus::Playing)
+      return false;
+    run.frames(120);
+    run.untilAsleep();
     return true;
-  }
-  GameObject* pullableBlock() {
-    for (const ObjectRef& r : gc->allBlocks)
-      if (GameObject* b = r.get())
-        if (auto* bc = b->get<blockController>(); bc->floorIndex == 3 && bc->floorPos == 1) return b;
-    return nullptr;
-  }
-  Vec3 outward(const GameObject& block) const {
-    Vec3 d = block.transform().rotation() * Vec3{1, 0, 0};
-    d.y = 0;
-    d = glm::normalize(d);
-    return glm::dot(d, Vec3{1, 0, 1}) > 0 ? -d : d;
-  }
-  Vec2 dragPointFor(Vec3 at, float atDepth) const {
-    const Camera* camera = Camera::main(*scene);
-    const Transform& t = camera->transform();
-    const Vec3 f = t.forward();
-    const Vec3 c = t.position();
-    const float y = c.y + (atDepth - (at.x - c.x) * f.x - (at.z - c.z) * f.z) / f.y;
-    const Vec3 s = camera->worldToScreen({at.x, y, at.z}, scene->screenSize());
-    return {s.x, s.y};
   }
   // Picks the block up with a still hold; false when it did not lift.
   bool pickUp() {
-    GameObject* block = pullableBlock();
+    GameObject* block = bench::pullableBlock(*run.scene, *run.tower());
     if (!block) return false;
     held = block;
     startAt = block->transform().position();
-    depth = Camera::main(*scene)->worldToScreen(startAt, scene->screenSize()).z;
-    out = outward(*block);
-    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerDown, dragPointFor(startAt, depth)));
-    frames(45);
+    depth = Camera::main(*run.scene)->worldToScreen(startAt, run.scene->screenSize()).z;
+    out = bench::outwardOf(*block);
+    run.input.pending.push_back(
+        bench::fingerEvent(InputEvent::Kind::FingerDown, bench::dragPointFor(*run.scene, startAt, depth)));
+    run.frames(45);
     return block->get<blockController>()->pickedUp;
   }
   // The finger where the swing puts it at real time `t`.
@@ -135,16 +88,11 @@ struct Drag {
     const double phase = std::fmod(t, 2.0) / 2.0;
     const double triangle = phase < 0.5 ? phase * 2 : 2 - phase * 2;
     const float distance = float(1.0 + 1.5 * triangle);
-    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerMove, dragPointFor(startAt + out * distance, depth)));
+    run.input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerMove,
+                                                   bench::dragPointFor(*run.scene, startAt + out * distance, depth)));
   }
 
-  bench::BenchPlatform services;
-  std::unique_ptr<Scene> scene;
-  bench::SteppedThenRealClock clock;
-  bench::PushedInput input;
-  HeadlessRenderer headless;
-  std::unique_ptr<FrameLoop> loop;
-  gameController* gc = nullptr;
+  bench::SceneRun run;
   ObjectRef held;
   Vec3 startAt{0, 0, 0}, out{1, 0, 0};
   float depth = 0;
@@ -162,7 +110,7 @@ struct Samples {
 void run(Drag& d, SdlWindow& window, FrameRenderer& renderer, const Settings& settings, double seconds,
          Samples* into) {
   auto* gl = dynamic_cast<GlRenderer*>(&renderer);
-  d.loop->setRenderer(&renderer);
+  d.run.loop->setRenderer(&renderer);
   FramePacerSettings pacing;
   pacing.framesPerSecond = settings.frameRateCap;
   FramePacer pacer(pacing);
@@ -175,7 +123,7 @@ void run(Drag& d, SdlWindow& window, FrameRenderer& renderer, const Settings& se
     if (into && last >= 0) into->intervalMs.push_back((t0 - last) * 1000);
     last = t0;
     d.moveFinger(t0);
-    d.loop->runFrame();
+    d.run.loop->runFrame();
     const bool drew = !gl || gl->drewLastCall();
     if (drew) {
       if (gl) {
@@ -269,7 +217,7 @@ int main(int argc, char** argv) {
     std::printf("the match did not start or the block was not picked up\n");
     return 1;
   }
-  drag.clock.switchToRealTime();
+  drag.run.clock.switchToRealTime();
   struct Entry {
     const char* label;
     FrameRenderer* renderer;
