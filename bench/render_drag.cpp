@@ -5,7 +5,9 @@
 // and back, a full swing every two seconds, in real time, paced as the program paces itself.
 // The same drag is drawn in turns by the window's renderer with its default look, by the same
 // renderer without multisampling, and by the bare draw (bench/bare_renderer.h), a few rounds
-// each, so all three see the same load. Per frame: the interval between frames, the frame's
+// each, so all three see the same load; when a long drag shakes the tower down, which ends the
+// match, a new one is started and its block picked up, and only frames with the block in the
+// hand are measured. Per frame: the interval between frames, the frame's
 // own wall time (game thread: logic, physics, drawing, presenting), the CPU of the whole
 // process (the driver's threads included), and for our renderer the share of frames it drew
 // whole and the 3-D pixels a frame redrew.
@@ -83,6 +85,12 @@ struct Drag {
     run.frames(45);
     return block->get<blockController>()->pickedUp;
   }
+  // Still in the hand of a running match: a long drag can shake the tower down, which ends it.
+  bool holding() const {
+    const GameObject* b = held.get();
+    const gameController* gc = run.tower();
+    return b && b->get<blockController>()->pickedUp && gc && gc->gameStatus == GameStatus::Playing;
+  }
   // The finger where the swing puts it at real time `t`.
   void moveFinger(double t) {
     const double phase = std::fmod(t, 2.0) / 2.0;
@@ -107,8 +115,9 @@ struct Samples {
   double scenePixels = 0;      // and the 3-D pixels it redrew, summed
 };
 
-void run(Drag& d, SdlWindow& window, FrameRenderer& renderer, const Settings& settings, double seconds,
-         Samples* into) {
+// Drags for `seconds` of real time or until the block is let go; returns the seconds run.
+double run(Drag& d, SdlWindow& window, FrameRenderer& renderer, const Settings& settings, double seconds,
+           Samples* into) {
   auto* gl = dynamic_cast<GlRenderer*>(&renderer);
   d.run.loop->setRenderer(&renderer);
   FramePacerSettings pacing;
@@ -116,7 +125,7 @@ void run(Drag& d, SdlWindow& window, FrameRenderer& renderer, const Settings& se
   FramePacer pacer(pacing);
   const double w0 = bench::wallSeconds(), c0 = bench::processCpuSeconds();
   double last = -1;
-  while (bench::wallSeconds() - w0 < seconds) {
+  while (bench::wallSeconds() - w0 < seconds && d.holding()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) window.handleEvent(e);
     const double t0 = bench::wallSeconds();
@@ -146,6 +155,7 @@ void run(Drag& d, SdlWindow& window, FrameRenderer& renderer, const Settings& se
     pacer.waitForNextFrame([](int wait) { SDL_WaitEventTimeout(nullptr, wait); });
   }
   if (into) into->cpuSeconds += bench::processCpuSeconds() - c0;
+  return bench::wallSeconds() - w0;
 }
 
 }  // namespace
@@ -212,12 +222,22 @@ int main(int argc, char** argv) {
   }
   SceneRegistry registry;
   registerAllScenes(registry);
-  Drag drag(registry, window->drawableSize());
-  if (!drag.start(o.floors) || !drag.pickUp()) {
+  // A new match whenever the last one ended under the dragged block.
+  std::unique_ptr<Drag> drag;
+  int matches = 0;
+  const auto hold = [&] {
+    if (drag && drag->holding()) return true;
+    drag.reset();
+    drag = std::make_unique<Drag>(registry, window->drawableSize());
+    if (!drag->start(o.floors) || !drag->pickUp()) return false;
+    drag->run.clock.switchToRealTime();
+    ++matches;
+    return true;
+  };
+  if (!hold()) {
     std::printf("the match did not start or the block was not picked up\n");
     return 1;
   }
-  drag.run.clock.switchToRealTime();
   struct Entry {
     const char* label;
     FrameRenderer* renderer;
@@ -233,12 +253,20 @@ int main(int argc, char** argv) {
         gl->setWindowKeepsPicture(window->presentsParts());
         gl->invalidate();
       }
-      run(drag, *window, *en.renderer, settings, 1.0, nullptr);  // warm: targets made, shaders compiled
-      run(drag, *window, *en.renderer, settings, o.seconds, &en.samples);
+      for (double left = o.seconds, warm = 1.0; left > 0.05;) {
+        if (!hold()) {
+          std::printf("the match did not start or the block was not picked up\n");
+          return 1;
+        }
+        if (warm > 0) warm -= run(*drag, *window, *en.renderer, settings, warm, nullptr);  // targets made, shaders compiled
+        if (warm > 0) continue;                                                       // let go while warming
+        left -= run(*drag, *window, *en.renderer, settings, left, &en.samples);
+        warm = drag->holding() ? 0.0 : 0.5;  // a new match is faded in before it is measured
+      }
     }
   const Vec2 d = window->drawableSize();
-  std::printf("Dragging a block of a %d-floor tower, window %d x %d, %d rounds of %.0f s each, load average %.1f:\n",
-              o.floors, int(d.x), int(d.y), o.rounds, o.seconds, bench::loadAverage());
+  std::printf("Dragging a block of a %d-floor tower, window %d x %d, %d rounds of %.0f s each, %d match%s, load average %.1f:\n",
+              o.floors, int(d.x), int(d.y), o.rounds, o.seconds, matches, matches == 1 ? "" : "es", bench::loadAverage());
   std::printf("  %-36s %9s %9s %9s %9s %9s %8s %7s %9s\n", "", "interval", "p90", "work", "p90", "CPU/frame", "held",
               "whole", "3-D px");
   double bareCpu = 0, bareWork = 0;
