@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct OpenSide {
   bool positive;
   Mesh mesh;
 };
+
+void PrintTo(const OpenSide& s, std::ostream* os) { *os << s.name; }
 
 class OpenBox : public ::testing::TestWithParam<OpenSide> {};
 
