@@ -2,34 +2,26 @@
 // A bare draw of a scene, the yardstick of the window benchmarks: every visible opaque mesh
 // of the frame the real renderer would build, in its colour, lit by the sun without shadows,
 // straight into the window (one sample a pixel), every frame; no interface, textures, fog,
-// bevels or transparency. What our renderer costs beyond this is the price of its look.
+// bevels or transparency. What our renderer costs beyond this is the price of its look. The
+// shaders are compiled and the meshes uploaded by the platform's own GL helpers, which add
+// nothing to a frame.
 #include <epoxy/gl.h>
 
-#include <array>
-#include <utility>
-#include <cstddef>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <memory>
 #include <string>
 
 #include "platform/core/frame_loop.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_resources.h"
 #include "platform/render/headless_renderer.h"
 #include "platform/render/material.h"
-#include "platform/render/mesh_geometry.h"
 #include "platform/render/render_frame.h"
 
 namespace tg::bench {
 
 class BareRenderer final : public FrameRenderer {
  public:
-  ~BareRenderer() override {
-    for (Buffers& b : meshes_) {
-      glDeleteBuffers(1, &b.vbo);
-      glDeleteBuffers(1, &b.ibo);
-      glDeleteVertexArrays(1, &b.vao);
-    }
-    if (program_) glDeleteProgram(program_);
-  }
-
   bool initialise(std::string* error) {
     static const char* vs = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -51,38 +43,12 @@ void main() {
   float direct = max(dot(normalize(vNormal), -uLightDirection), 0.0);
   fragColor = vec4(uColor.rgb * (0.45 + 0.55 * direct), 1.0);
 })";
-    program_ = glCreateProgram();
-    for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-      const GLuint s = glCreateShader(type);
-      glShaderSource(s, 1, &source, nullptr);
-      glCompileShader(s);
-      GLint ok = 0;
-      glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-      if (!ok) {
-        if (error) *error = "the bare shader does not compile";
-        return false;
-      }
-      glAttachShader(program_, s);
-      glDeleteShader(s);
+    std::string why;
+    if (!program_.build(vs, fs, &why)) {
+      if (error) *error = "the bare shader does not compile: " + why;
+      return false;
     }
-    glLinkProgram(program_);
-    for (Mesh m : {Mesh::Box, Mesh::Sphere, Mesh::Plane}) {
-      const MeshGeometry g = buildMeshGeometry(m);
-      Buffers& b = meshes_[size_t(m)];
-      glGenVertexArrays(1, &b.vao);
-      glGenBuffers(1, &b.vbo);
-      glGenBuffers(1, &b.ibo);
-      glBindVertexArray(b.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(MeshVertex)), g.vertices.data(), GL_STATIC_DRAW);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indices.size() * sizeof(uint32_t)), g.indices.data(), GL_STATIC_DRAW);
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-      b.count = GLsizei(g.indices.size());
-    }
+    meshes_ = std::make_unique<gl::MeshBuffers>();
     glBindVertexArray(0);
     return true;
   }
@@ -101,13 +67,13 @@ void main() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    glUseProgram(program_);
-    glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE, &f.viewProjection[0][0]);
+    program_.use();
+    glUniformMatrix4fv(program_.uniform("uViewProjection"), 1, GL_FALSE, &f.viewProjection[0][0]);
     const Vec3 light = glm::normalize(f.light.direction);
-    glUniform3f(glGetUniformLocation(program_, "uLightDirection"), light.x, light.y, light.z);
-    const GLint model = glGetUniformLocation(program_, "uModel");
-    const GLint normal = glGetUniformLocation(program_, "uNormalMatrix");
-    const GLint colour = glGetUniformLocation(program_, "uColor");
+    glUniform3f(program_.uniform("uLightDirection"), light.x, light.y, light.z);
+    const GLint model = program_.uniform("uModel");
+    const GLint normal = program_.uniform("uNormalMatrix");
+    const GLint colour = program_.uniform("uColor");
     for (const DrawItem& d : f.opaque) {
       const glm::mat3 n = glm::inverseTranspose(glm::mat3(d.world));
       glUniformMatrix4fv(model, 1, GL_FALSE, &d.world[0][0]);
@@ -116,8 +82,7 @@ void main() {
       glUniform4f(colour, c.r, c.g, c.b, 1);
       const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0;
       if (mirrored) glFrontFace(GL_CW);
-      glBindVertexArray(meshes_[size_t(d.mesh)].vao);
-      glDrawElements(GL_TRIANGLES, meshes_[size_t(d.mesh)].count, GL_UNSIGNED_INT, nullptr);
+      meshes_->draw(d.mesh);
       if (mirrored) glFrontFace(GL_CCW);
     }
     glBindVertexArray(0);
@@ -126,12 +91,8 @@ void main() {
   uint64_t framesDrawn() const { return framesDrawn_; }
 
  private:
-  struct Buffers {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei count = 0;
-  };
-  GLuint program_ = 0;
-  std::array<Buffers, 3> meshes_{};
+  gl::Program program_;
+  std::unique_ptr<gl::MeshBuffers> meshes_;
   RenderFrame frame_;
   uint64_t framesDrawn_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_platform.h"
+#include "bench/bench_scene.h"
 #include "tower/block_controller.h"
 #include "services/core.h"
 #include "platform/core/camera.h"
@@ -38,20 +39,9 @@ namespace {
 
 using bench::BenchPlatform;
 
-// Events handed in by the bench before each frame.
-class PushedInput final : public InputSource {
- public:
-  std::vector<InputEvent> pending;
-  std::vector<InputEvent> poll(double) override { return std::exchange(pending, {}); }
-};
+using bench::PushedInput;
 
-InputEvent finger(InputEvent::Kind kind, Vec2 at) {
-  InputEvent e;
-  e.kind = kind;
-  e.id = 1;
-  e.position = at;
-  return e;
-}
+InputEvent finger(InputEvent::Kind kind, Vec2 at) { return bench::fingerEvent(kind, at); }
 
 struct TowerWorld {
   explicit TowerWorld(int floors) {
@@ -107,29 +97,9 @@ struct TowerWorld {
     input.pending.push_back(finger(InputEvent::Kind::FingerUp, at));
     loop->runFrames(5);
   }
-  // The block nearest the camera on a low floor, which a player would reach for.
-  GameObject* pullableBlock() {
-    for (const ObjectRef& r : gc->allBlocks)
-      if (GameObject* b = r.get())
-        if (auto* bc = b->get<blockController>(); bc->floorIndex == 3 && bc->floorPos == 1) return b;
-    return nullptr;
-  }
-  Vec3 outward(const GameObject& block) const {
-    Vec3 d = block.transform().rotation() * Vec3{1, 0, 0};
-    d.y = 0;
-    d = glm::normalize(d);
-    return glm::dot(d, Vec3{1, 0, 1}) > 0 ? -d : d;
-  }
-  // The screen point that holds a dragged block at `world` (x and z), on its depth plane.
-  Vec2 dragPointFor(Vec3 world, float depth) const {
-    const Camera* camera = Camera::main(*scene);
-    const Transform& t = camera->transform();
-    const Vec3 f = t.forward();
-    const Vec3 c = t.position();
-    const float y = c.y + (depth - (world.x - c.x) * f.x - (world.z - c.z) * f.z) / f.y;
-    const Vec3 s = camera->worldToScreen({world.x, y, world.z}, scene->screenSize());
-    return {s.x, s.y};
-  }
+  GameObject* pullableBlock() { return bench::pullableBlock(*scene, *gc); }
+  Vec3 outward(const GameObject& block) const { return bench::outwardOf(block); }
+  Vec2 dragPointFor(Vec3 world, float depth) const { return bench::dragPointFor(*scene, world, depth); }
 
   BenchPlatform services;
   std::unique_ptr<Scene> scene;

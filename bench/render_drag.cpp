@@ -5,7 +5,9 @@
 // and back, a full swing every two seconds, in real time, paced as the program paces itself.
 // The same drag is drawn in turns by the window's renderer with its default look, by the same
 // renderer without multisampling, and by the bare draw (bench/bare_renderer.h), a few rounds
-// each, so all three see the same load. Per frame: the interval between frames, the frame's
+// each, so all three see the same load; when a long drag shakes the tower down, which ends the
+// match, a new one is started and its block picked up, and only frames with the block in the
+// hand are measured. Per frame: the interval between frames, the frame's
 // own wall time (game thread: logic, physics, drawing, presenting), the CPU of the whole
 // process (the driver's threads included), and for our renderer the share of frames it drew
 // whole and the 3-D pixels a frame redrew.
@@ -21,7 +23,7 @@
 #include <vector>
 
 #include "bench/bare_renderer.h"
-#include "bench/bench_platform.h"
+#include "bench/bench_scene.h"
 #include "bench/bench_window.h"
 #include "platform/core/camera.h"
 #include "platform/core/frame_loop.h"
@@ -54,97 +56,51 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> settings;
 };
 
+// The match being played and the block being dragged.
 struct Drag {
-  Drag(const SceneRegistry& registry, Vec2 size) : services(1) {
-    resetOverlayScene();
-    Core::resetForTests();
-    MediationAds::resetForTests();
-    MatchSetup::Config = gameConfig{};
-    services.store.setInt(keys::kTutorialDone, 1);
-    scene = registry.load("tower", SceneSettings{"tower", int(size.x), int(size.y)});
-    loop = std::make_unique<FrameLoop>(*scene, clock, input);
-    loop->setRenderer(&headless);
-    gc = scene->findByTag("GameController")->get<gameController>();
-    gc->useAds = false;
-  }
-  ~Drag() {
-    loop.reset();
-    scene.reset();
-    MatchSetup::Config = gameConfig{};
-    resetOverlayScene();
-  }
-  void frames(int n) { loop->runFrames(n); }
-  bool tap(const char* name) {
-    GameObject* o = scene->findByName(name);
-    if (!o || !o->activeInHierarchy()) return false;
-    const ScreenRect r = o->get<RectTransform>()->screenRect(scene->screenSize());
-    const Vec2 at = (r.min + r.max) * 0.5f;
-    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerDown, at));
-    frames(3);
-    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerUp, at));
-    frames(8);
-    return true;
-  }
+  Drag(const SceneRegistry& registry, Vec2 size) : run(registry, "tower", size) {}
   // Sets the floors, starts a match alone and waits until the tower sleeps.
   bool start(int floors) {
-    frames(30);
+    run.frames(30);
     for (int i = 0; i < 40 && MatchSetup::Config.initFloors != floors; ++i)
-      tap(MatchSetup::Config.initFloors < floors ? "Floors plus" : "Floors minus");
+      run.tap(MatchSetup::Config.initFloors < floors ? "Floors plus" : "Floors minus");
     // Classic: no bomb goes off in the middle of the figures.
-    if (!tap("Classic") || !tap("Play alone") || !tap("Start") || gc->gameStatus != GameStatus::Playing) return false;
-    frames(120);
-    PhysicsWorld* world = scene->findSystem<PhysicsWorld>();
-    for (int i = 0; i < 3000 && world && world->stats().awakeBodies > 0; ++i) frames(1);
+    gameController* gc = run.tower();
+    if (!gc || !run.tap("Classic") || !run.tap("Play alone") || !run.tap("Start") || gc->gameStatus != GameStatus::Playing)
+      return false;
+    run.frames(120);
+    run.untilAsleep();
     return true;
-  }
-  GameObject* pullableBlock() {
-    for (const ObjectRef& r : gc->allBlocks)
-      if (GameObject* b = r.get())
-        if (auto* bc = b->get<blockController>(); bc->floorIndex == 3 && bc->floorPos == 1) return b;
-    return nullptr;
-  }
-  Vec3 outward(const GameObject& block) const {
-    Vec3 d = block.transform().rotation() * Vec3{1, 0, 0};
-    d.y = 0;
-    d = glm::normalize(d);
-    return glm::dot(d, Vec3{1, 0, 1}) > 0 ? -d : d;
-  }
-  Vec2 dragPointFor(Vec3 at, float atDepth) const {
-    const Camera* camera = Camera::main(*scene);
-    const Transform& t = camera->transform();
-    const Vec3 f = t.forward();
-    const Vec3 c = t.position();
-    const float y = c.y + (atDepth - (at.x - c.x) * f.x - (at.z - c.z) * f.z) / f.y;
-    const Vec3 s = camera->worldToScreen({at.x, y, at.z}, scene->screenSize());
-    return {s.x, s.y};
   }
   // Picks the block up with a still hold; false when it did not lift.
   bool pickUp() {
-    GameObject* block = pullableBlock();
+    GameObject* block = bench::pullableBlock(*run.scene, *run.tower());
     if (!block) return false;
     held = block;
     startAt = block->transform().position();
-    depth = Camera::main(*scene)->worldToScreen(startAt, scene->screenSize()).z;
-    out = outward(*block);
-    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerDown, dragPointFor(startAt, depth)));
-    frames(45);
+    depth = Camera::main(*run.scene)->worldToScreen(startAt, run.scene->screenSize()).z;
+    out = bench::outwardOf(*block);
+    run.input.pending.push_back(
+        bench::fingerEvent(InputEvent::Kind::FingerDown, bench::dragPointFor(*run.scene, startAt, depth)));
+    run.frames(45);
     return block->get<blockController>()->pickedUp;
+  }
+  // Still in the hand of a running match: a long drag can shake the tower down, which ends it.
+  bool holding() const {
+    const GameObject* b = held.get();
+    const gameController* gc = run.tower();
+    return b && b->get<blockController>()->pickedUp && gc && gc->gameStatus == GameStatus::Playing;
   }
   // The finger where the swing puts it at real time `t`.
   void moveFinger(double t) {
     const double phase = std::fmod(t, 2.0) / 2.0;
     const double triangle = phase < 0.5 ? phase * 2 : 2 - phase * 2;
     const float distance = float(1.0 + 1.5 * triangle);
-    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerMove, dragPointFor(startAt + out * distance, depth)));
+    run.input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerMove,
+                                                   bench::dragPointFor(*run.scene, startAt + out * distance, depth)));
   }
 
-  bench::BenchPlatform services;
-  std::unique_ptr<Scene> scene;
-  bench::SteppedThenRealClock clock;
-  bench::PushedInput input;
-  HeadlessRenderer headless;
-  std::unique_ptr<FrameLoop> loop;
-  gameController* gc = nullptr;
+  bench::SceneRun run;
   ObjectRef held;
   Vec3 startAt{0, 0, 0}, out{1, 0, 0};
   float depth = 0;
@@ -159,23 +115,24 @@ struct Samples {
   double scenePixels = 0;      // and the 3-D pixels it redrew, summed
 };
 
-void run(Drag& d, SdlWindow& window, FrameRenderer& renderer, const Settings& settings, double seconds,
-         Samples* into) {
+// Drags for `seconds` of real time or until the block is let go; returns the seconds run.
+double run(Drag& d, SdlWindow& window, FrameRenderer& renderer, const Settings& settings, double seconds,
+           Samples* into) {
   auto* gl = dynamic_cast<GlRenderer*>(&renderer);
-  d.loop->setRenderer(&renderer);
+  d.run.loop->setRenderer(&renderer);
   FramePacerSettings pacing;
   pacing.framesPerSecond = settings.frameRateCap;
   FramePacer pacer(pacing);
   const double w0 = bench::wallSeconds(), c0 = bench::processCpuSeconds();
   double last = -1;
-  while (bench::wallSeconds() - w0 < seconds) {
+  while (bench::wallSeconds() - w0 < seconds && d.holding()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) window.handleEvent(e);
     const double t0 = bench::wallSeconds();
     if (into && last >= 0) into->intervalMs.push_back((t0 - last) * 1000);
     last = t0;
     d.moveFinger(t0);
-    d.loop->runFrame();
+    d.run.loop->runFrame();
     const bool drew = !gl || gl->drewLastCall();
     if (drew) {
       if (gl) {
@@ -198,6 +155,7 @@ void run(Drag& d, SdlWindow& window, FrameRenderer& renderer, const Settings& se
     pacer.waitForNextFrame([](int wait) { SDL_WaitEventTimeout(nullptr, wait); });
   }
   if (into) into->cpuSeconds += bench::processCpuSeconds() - c0;
+  return bench::wallSeconds() - w0;
 }
 
 }  // namespace
@@ -264,12 +222,22 @@ int main(int argc, char** argv) {
   }
   SceneRegistry registry;
   registerAllScenes(registry);
-  Drag drag(registry, window->drawableSize());
-  if (!drag.start(o.floors) || !drag.pickUp()) {
+  // A new match whenever the last one ended under the dragged block.
+  std::unique_ptr<Drag> drag;
+  int matches = 0;
+  const auto hold = [&] {
+    if (drag && drag->holding()) return true;
+    drag.reset();
+    drag = std::make_unique<Drag>(registry, window->drawableSize());
+    if (!drag->start(o.floors) || !drag->pickUp()) return false;
+    drag->run.clock.switchToRealTime();
+    ++matches;
+    return true;
+  };
+  if (!hold()) {
     std::printf("the match did not start or the block was not picked up\n");
     return 1;
   }
-  drag.clock.switchToRealTime();
   struct Entry {
     const char* label;
     FrameRenderer* renderer;
@@ -285,12 +253,20 @@ int main(int argc, char** argv) {
         gl->setWindowKeepsPicture(window->presentsParts());
         gl->invalidate();
       }
-      run(drag, *window, *en.renderer, settings, 1.0, nullptr);  // warm: targets made, shaders compiled
-      run(drag, *window, *en.renderer, settings, o.seconds, &en.samples);
+      for (double left = o.seconds, warm = 1.0; left > 0.05;) {
+        if (!hold()) {
+          std::printf("the match did not start or the block was not picked up\n");
+          return 1;
+        }
+        if (warm > 0) warm -= run(*drag, *window, *en.renderer, settings, warm, nullptr);  // targets made, shaders compiled
+        if (warm > 0) continue;                                                       // let go while warming
+        left -= run(*drag, *window, *en.renderer, settings, left, &en.samples);
+        warm = drag->holding() ? 0.0 : 0.5;  // a new match is faded in before it is measured
+      }
     }
   const Vec2 d = window->drawableSize();
-  std::printf("Dragging a block of a %d-floor tower, window %d x %d, %d rounds of %.0f s each, load average %.1f:\n",
-              o.floors, int(d.x), int(d.y), o.rounds, o.seconds, bench::loadAverage());
+  std::printf("Dragging a block of a %d-floor tower, window %d x %d, %d rounds of %.0f s each, %d match%s, load average %.1f:\n",
+              o.floors, int(d.x), int(d.y), o.rounds, o.seconds, matches, matches == 1 ? "" : "es", bench::loadAverage());
   std::printf("  %-36s %9s %9s %9s %9s %9s %8s %7s %9s\n", "", "interval", "p90", "work", "p90", "CPU/frame", "held",
               "whole", "3-D px");
   double bareCpu = 0, bareWork = 0;

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_platform.h"
+#include "bench/bench_scene.h"
 #include "bench/bench_window.h"
 #include "path/map_generator.h"
 #include "platform/audio/audio_output.h"
@@ -52,8 +52,6 @@
 namespace tg {
 namespace {
 
-using bench::BenchPlatform;
-
 struct Options {
   double seconds = 10;
   double settleSeconds = 3;
@@ -64,60 +62,7 @@ struct Options {
   std::string program;  // draws the launcher's game pictures
 };
 
-// One screen being reached and measured: its scene, a stepped-then-real clock and pushed
-// touches, headless drawing while it is reached.
-struct ScreenRun {
-  ScreenRun(const SceneRegistry& registry, const std::string& sceneName, Vec2 size, bool tutorialDone)
-      : services(1) {
-    resetOverlayScene();
-    Core::resetForTests();
-    MediationAds::resetForTests();
-    MatchSetup::Config = gameConfig{};
-    services.store.setInt(keys::kTutorialDone, tutorialDone ? 1 : 0);
-    scene = registry.load(sceneName, SceneSettings{sceneName, int(size.x), int(size.y)});
-    loop = std::make_unique<FrameLoop>(*scene, clock, input);
-    loop->setRenderer(&headless);
-    // Full-screen ads would cover the screens; the tests switch them off the same way.
-    if (GameObject* o = scene->findByTag("GameController"))
-      if (auto* gc = o->get<gameController>()) gc->useAds = false;
-    if (GameObject* o = scene->findByTag(tags::kMapGenerator))
-      if (auto* g = o->get<mapGenerator>()) g->useAds = false;
-  }
-  ~ScreenRun() {
-    loop.reset();
-    scene.reset();
-    MatchSetup::Config = gameConfig{};
-    resetOverlayScene();
-  }
-  void frames(int n) { loop->runFrames(n); }
-  bool tap(const char* name) {
-    GameObject* o = scene->findByName(name);
-    if (!o || !o->activeInHierarchy()) return false;
-    const ScreenRect r = o->get<RectTransform>()->screenRect(scene->screenSize());
-    const Vec2 at = (r.min + r.max) * 0.5f;
-    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerDown, at));
-    frames(3);
-    input.pending.push_back(bench::fingerEvent(InputEvent::Kind::FingerUp, at));
-    frames(8);
-    return true;
-  }
-  gameController* tower() {
-    GameObject* o = scene->findByTag("GameController");
-    return o ? o->get<gameController>() : nullptr;
-  }
-  // Frames until every body sleeps (at most `limit`).
-  void untilAsleep(int limit = 3000) {
-    PhysicsWorld* world = scene->findSystem<PhysicsWorld>();
-    for (int i = 0; i < limit && world && world->stats().awakeBodies > 0; ++i) frames(1);
-  }
-
-  BenchPlatform services;
-  std::unique_ptr<Scene> scene;
-  bench::SteppedThenRealClock clock;
-  bench::PushedInput input;
-  HeadlessRenderer headless;
-  std::unique_ptr<FrameLoop> loop;
-};
+using ScreenRun = bench::SceneRun;
 
 struct Screen {
   const char* name;

@@ -184,8 +184,7 @@ PixelRect texelsOf(const ItemLook& caster, const Mat4& lightViewProjection, int 
 
 // The light's box over the texels `read` as the camera sees it: every point whose shadow
 // lookup reads them lies in it (the whole screen when part of it is behind the camera).
-PixelRect columnOver(const PixelRect& read, const WorldRecord& w, int size) {
-  const Mat4 fromLight = glm::inverse(w.lightViewProjection);
+PixelRect columnOver(const PixelRect& read, const WorldRecord& w, const Mat4& fromLight, int size) {
   Vec2 lo(1e30f), hi(-1e30f);
   for (int c = 0; c < 8; ++c) {
     const Vec2 ndc = Vec2((c & 1) ? read.x1 : read.x0, (c & 2) ? read.y1 : read.y0) / float(size) * 2.0f - 1.0f;
@@ -202,9 +201,8 @@ PixelRect columnOver(const PixelRect& read, const WorldRecord& w, int size) {
 // Where the column over `read` meets a plane mesh: the four edges of the column cut the
 // plane in a parallelogram, seen through the camera. Empty when the plane's part of the
 // column lies outside the light's depth range; `column` when it cannot be worked out.
-PixelRect planeUnder(const PixelRect& read, const ItemLook& plane, const WorldRecord& w, int size,
+PixelRect planeUnder(const PixelRect& read, const ItemLook& plane, const WorldRecord& w, const Mat4& fromLight, int size,
                      const PixelRect& column) {
-  const Mat4 fromLight = glm::inverse(w.lightViewProjection);
   const Vec3 origin = Vec3(plane.world[3]);
   const Vec3 normal = glm::normalize(glm::inverseTranspose(glm::mat3(plane.world)) * Vec3(0, 1, 0));
   Vec2 lo(1e30f), hi(-1e30f);
@@ -230,27 +228,55 @@ PixelRect planeUnder(const PixelRect& read, const ItemLook& plane, const WorldRe
   return PixelRect::around(lo, hi).grown(kPixelMargin).clipped(column);
 }
 
-// Of an item, the part under the texels `read`: its box seen from the light, cut to them
+// What the shadow lookups of one frame's lit items are worked out from, once a frame: the
+// light's clip space back to the world and on to the screen, and of each lit item (opaque
+// ones, then transparent ones) its box seen from the light and the texels that box covers.
+struct LitItems {
+  Mat4 fromLight{1};
+  Mat4 lightToScreenClip{1};
+  std::vector<Vec3> lightLo, lightHi;
+  std::vector<PixelRect> texels;
+};
+
+LitItems litItemsOf(const WorldRecord& w, int size) {
+  LitItems lit;
+  lit.fromLight = glm::inverse(w.lightViewProjection);
+  lit.lightToScreenClip = w.viewProjection * lit.fromLight;
+  const size_t n = w.opaque.size() + w.transparent.size();
+  lit.lightLo.reserve(n);
+  lit.lightHi.reserve(n);
+  lit.texels.reserve(n);
+  auto add = [&](const ItemLook& item) {
+    const WorldBounds b = worldBounds(item.world, meshBounds(item.mesh));
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (int c = 0; c < 8; ++c) {
+      const Vec3 p{(c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y, (c & 4) ? b.max.z : b.min.z};
+      const Vec4 l = w.lightViewProjection * Vec4(p, 1);
+      lo = glm::min(lo, Vec3(l) / l.w);
+      hi = glm::max(hi, Vec3(l) / l.w);
+    }
+    lit.lightLo.push_back(lo);
+    lit.lightHi.push_back(hi);
+    const Vec2 t0 = (Vec2(lo) * 0.5f + 0.5f) * float(size), t1 = (Vec2(hi) * 0.5f + 0.5f) * float(size);
+    lit.texels.push_back(PixelRect::around(t0, t1).grown(1).clipped({0, 0, size, size}));
+  };
+  for (const ItemLook& i : w.opaque) add(i);
+  for (const ItemLook& i : w.transparent) add(i);
+  return lit;
+}
+
+// Of lit item `i`, the part under the texels `read`: its box seen from the light, cut to them
 // across the light and kept to its own depth along it, as the camera sees that.
-PixelRect partUnder(const PixelRect& read, const ItemLook& item, const WorldRecord& w, int size, const PixelRect& column) {
-  const WorldBounds b = worldBounds(item.world, meshBounds(item.mesh));
-  Vec3 lo(1e30f), hi(-1e30f);
-  for (int c = 0; c < 8; ++c) {
-    const Vec3 p{(c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y, (c & 4) ? b.max.z : b.min.z};
-    const Vec4 l = w.lightViewProjection * Vec4(p, 1);
-    lo = glm::min(lo, Vec3(l) / l.w);
-    hi = glm::max(hi, Vec3(l) / l.w);
-  }
+PixelRect partUnder(const PixelRect& read, size_t i, const LitItems& lit, const WorldRecord& w, int size,
+                    const PixelRect& column) {
   const Vec2 readLo = Vec2(read.x0, read.y0) / float(size) * 2.0f - 1.0f;
   const Vec2 readHi = Vec2(read.x1, read.y1) / float(size) * 2.0f - 1.0f;
-  lo = Vec3(glm::max(Vec2(lo), readLo), lo.z);
-  hi = Vec3(glm::min(Vec2(hi), readHi), hi.z);
+  const Vec3 lo(glm::max(Vec2(lit.lightLo[i]), readLo), lit.lightLo[i].z);
+  const Vec3 hi(glm::min(Vec2(lit.lightHi[i]), readHi), lit.lightHi[i].z);
   if (lo.x > hi.x || lo.y > hi.y) return {};
-  const Mat4 fromLight = glm::inverse(w.lightViewProjection);
   Vec2 slo(1e30f), shi(-1e30f);
   for (int c = 0; c < 8; ++c) {
-    const Vec4 world = fromLight * Vec4((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z, 1);
-    const Vec4 clip = w.viewProjection * Vec4(Vec3(world) / world.w, 1);
+    const Vec4 clip = lit.lightToScreenClip * Vec4((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z, 1);
     if (clip.w <= 1e-5f) return column;
     const Vec2 p = (Vec2(clip) / clip.w * 0.5f + 0.5f) * w.screen;
     slo = glm::min(slo, p);
@@ -259,34 +285,30 @@ PixelRect partUnder(const PixelRect& read, const ItemLook& item, const WorldReco
   return PixelRect::around(slo, shi).grown(kPixelMargin).clipped(column);
 }
 
-// The shadow map texels every lit item of `w` covers, opaque ones then transparent ones.
-std::vector<PixelRect> receiverTexels(const WorldRecord& w, int size) {
-  std::vector<PixelRect> t;
-  t.reserve(w.opaque.size() + w.transparent.size());
-  for (const ItemLook& i : w.opaque) t.push_back(texelsOf(i, w.lightViewProjection, size));
-  for (const ItemLook& i : w.transparent) t.push_back(texelsOf(i, w.lightViewProjection, size));
-  return t;
-}
-
 // Every pixel whose shadow lookup may read the texels `t`: of each lit item the light's
 // column over them reaches, the part under them (of a plane, where the column meets it), as
 // one rectangle.
-PixelRect pixelsReading(const PixelRect& t, const WorldRecord& w, int size, const std::vector<PixelRect>& texels) {
+PixelRect pixelsReading(const PixelRect& t, const WorldRecord& w, int size, const LitItems& lit) {
   const PixelRect read = t.grown(kShadowReadTexels);
-  const PixelRect column = columnOver(read, w, size);
+  const PixelRect column = columnOver(read, w, lit.fromLight, size);
   PixelRect reading;
   if (column.empty()) return reading;
-  auto receiver = [&](const ItemLook& item, const PixelRect& rect, const PixelRect& itemTexels) {
-    if (!rect.intersects(column) || !itemTexels.intersects(read)) return;
-    const PixelRect part =
-        item.mesh == Mesh::Plane ? planeUnder(read, item, w, size, column) : partUnder(read, item, w, size, column);
+  auto receiver = [&](const ItemLook& item, const PixelRect& rect, size_t i) {
+    if (!rect.intersects(column) || !lit.texels[i].intersects(read)) return;
+    const PixelRect part = item.mesh == Mesh::Plane ? planeUnder(read, item, w, lit.fromLight, size, column)
+                                                    : partUnder(read, i, lit, w, size, column);
     reading = reading.united(part.clipped(rect));
   };
-  for (size_t i = 0; i < w.opaque.size(); ++i) receiver(w.opaque[i], w.opaqueRects[i], texels[i]);
+  for (size_t i = 0; i < w.opaque.size(); ++i) receiver(w.opaque[i], w.opaqueRects[i], i);
   for (size_t i = 0; i < w.transparent.size(); ++i)
-    receiver(w.transparent[i], w.transparentRects[i], texels[w.opaque.size() + i]);
+    receiver(w.transparent[i], w.transparentRects[i], w.opaque.size() + i);
   return reading;
 }
+
+// Texel rectangles of the casters that changed are joined into this many at most before the
+// pixels reading them are worked out: the six faces of a moved block, before and after, are
+// mostly the same texels, and every rectangle costs a pass over every lit item.
+constexpr size_t kMostChangedTexelRects = 8;
 
 }  // namespace
 
@@ -368,14 +390,8 @@ WorldDamage compareWorld(const WorldRecord& before, const WorldRecord& now, int 
   std::unordered_map<const void*, size_t> at;
   for (size_t i = 0; i < before.casters.size(); ++i) at.emplace(before.casters[i].key, i);
   std::vector<bool> matched(before.casters.size(), false);
-  std::vector<PixelRect> texels;  // of the lit items, worked out for the first caster that moved
-  auto changed = [&](const ItemLook& caster) {
-    const PixelRect t = texelsOf(caster, now.lightViewProjection, shadowMapSize);
-    if (t.empty()) return;
-    if (texels.empty()) texels = receiverTexels(now, shadowMapSize);
-    d.shadowMapTexels.push_back(t);
-    d.pixels.add(pixelsReading(t, now, shadowMapSize, texels));
-  };
+  DamageRegion texels;
+  auto changed = [&](const ItemLook& caster) { texels.add(texelsOf(caster, now.lightViewProjection, shadowMapSize)); };
   for (const ItemLook& c : now.casters) {
     auto it = at.find(c.key);
     if (it == at.end() || matched[it->second]) {
@@ -391,6 +407,10 @@ WorldDamage compareWorld(const WorldRecord& before, const WorldRecord& now, int 
   }
   for (size_t j = 0; j < before.casters.size(); ++j)
     if (!matched[j]) changed(before.casters[j]);
+  if (texels.empty()) return d;
+  d.shadowMapTexels = texels.rects({0, 0, shadowMapSize, shadowMapSize}, kMostChangedTexelRects);
+  const LitItems lit = litItemsOf(now, shadowMapSize);
+  for (const PixelRect& t : d.shadowMapTexels) d.pixels.add(pixelsReading(t, now, shadowMapSize, lit));
   return d;
 }
 

@@ -429,7 +429,7 @@ void GlRenderer::drawScene(const std::vector<PixelRect>& rects) {
         g.lit.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(d.world)));
         g.lit.set("uColor", m.color());
         g.lit.set("uUseTexture", tex ? 1 : 0);
-        const float bevel = settings_.edgeBevels && d.mesh == Mesh::Box ? m.edgeBevelUnits() : 0.0f;
+        const float bevel = settings_.edgeBevels && isBoxPart(d.mesh) ? m.edgeBevelUnits() : 0.0f;
         g.lit.set("uBevel", bevel);
         if (bevel > 0) {
           const glm::mat3 basis(d.world);

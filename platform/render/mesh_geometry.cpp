@@ -32,17 +32,28 @@ void addQuad(MeshGeometry& g, Vec3 centre, Vec3 u, Vec3 v, Vec3 n) {
   addTriangle(g, base, base + 2, base + 3, n);
 }
 
+void addBoxFace(MeshGeometry& g, int a, bool positive) {
+  const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const Vec3 n = axes[a] * (positive ? 1.0f : -1.0f);
+  // u runs along x wherever the face contains x (along z on the end faces), so a
+  // picture's rows follow a long block's length on all four long faces.
+  const int ua = a == 0 ? 2 : 0, va = 3 - a - ua;
+  addQuad(g, n * 0.5f, axes[ua] * 0.5f, axes[va] * 0.5f, n);
+}
+
 MeshGeometry box() {
   MeshGeometry g;
-  const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   for (int a = 0; a < 3; ++a)
-    for (float s : {1.0f, -1.0f}) {
-      const Vec3 n = axes[a] * s;
-      // u runs along x wherever the face contains x (along z on the end faces), so a
-      // picture's rows follow a long block's length on all four long faces.
-      const int ua = a == 0 ? 2 : 0, va = 3 - a - ua;
-      addQuad(g, n * 0.5f, axes[ua] * 0.5f, axes[va] * 0.5f, n);
-    }
+    for (bool positive : {true, false}) addBoxFace(g, a, positive);
+  return g;
+}
+
+MeshGeometry openBox(Mesh open) {
+  MeshGeometry g;
+  const int n = int(open) - int(Mesh::BoxOpenPosX);
+  for (int a = 0; a < 3; ++a)
+    for (bool positive : {true, false})
+      if (a != n / 2 || positive != (n % 2 == 0)) addBoxFace(g, a, positive);
   return g;
 }
 
@@ -87,6 +98,12 @@ MeshGeometry buildMeshGeometry(Mesh mesh) {
     case Mesh::Box: return box();
     case Mesh::Sphere: return sphere();
     case Mesh::Plane: return plane();
+    case Mesh::BoxOpenPosX:
+    case Mesh::BoxOpenNegX:
+    case Mesh::BoxOpenPosY:
+    case Mesh::BoxOpenNegY:
+    case Mesh::BoxOpenPosZ:
+    case Mesh::BoxOpenNegZ: return openBox(mesh);
   }
   return box();
 }

@@ -243,8 +243,11 @@ void drawPiece(Canvas& canvas, const Piece& piece) {
 }
 
 const MeshGeometry& geometry(Mesh mesh) {
-  static const std::array<MeshGeometry, 3> all{buildMeshGeometry(Mesh::Box), buildMeshGeometry(Mesh::Sphere),
-                                               buildMeshGeometry(Mesh::Plane)};
+  static const std::array<MeshGeometry, kMeshCount> all = [] {
+    std::array<MeshGeometry, kMeshCount> a;
+    for (Mesh m : kAllMeshes) a[size_t(m)] = buildMeshGeometry(m);
+    return a;
+  }();
   return all[std::min(size_t(mesh), all.size() - 1)];
 }
 

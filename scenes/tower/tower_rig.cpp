@@ -16,7 +16,13 @@ namespace tg {
 
 namespace {
 
-// A thin slab on the side of the block that `face` names, its outer surface on the block's.
+// A thin slab on the side of the block that `face` names, its outer surface on the block's,
+// drawn without its inner side: no one sees that side from outside, but it would be shaded
+// wherever it is drawn before what hides it, and the far slabs' inner sides face the camera.
+// (Only the outer sides would not do: along the edges, between a slab and the next one's
+// plane, the sight line would pass into the hollow block and show what is behind as dots;
+// the slabs' thin sides close those gaps. And the bevels tip the normal by the placement's
+// scale, so a slab's stay as subtle as they were made.)
 // Neighbouring slabs overlap along the block's edges; were two surfaces of different slabs in
 // one plane there, both would be drawn over the same strip and fight over its pixels: close
 // up, the seams between blocks would show dotted. So no two slabs share a plane: the top and
@@ -24,7 +30,8 @@ namespace {
 // short of the ends and of the top and bottom, the ends (F3) stand out by a hair and stop two
 // hairs short of the sides and of the top and bottom. A hair is far below a pixel and far
 // above the depth buffer's precision.
-void shapeFace(GameObject& face, Vec3 blockScale, float thickness) {
+// Returns the mesh to draw it with.
+Mesh shapeFace(GameObject& face, Vec3 blockScale, float thickness) {
   constexpr float kHair = 0.002f;  // world units
   const std::string_view n = face.name();
   const int axis = n[1] == '1' ? 1 : n[1] == '2' ? 2 : 0;  // F1 top and bottom, F2 long sides, F3 ends
@@ -46,6 +53,7 @@ void shapeFace(GameObject& face, Vec3 blockScale, float thickness) {
   }
   face.transform().setLocalScale(scale);
   face.transform().setLocalPosition(at);
+  return boxOpenAt(axis, sign < 0);  // open on the side towards the block's centre
 }
 
 }  // namespace
@@ -87,8 +95,7 @@ TowerRig buildTowerRig(Scene& scene, const TowerRigSettings& settings) {
   for (std::string_view name : blockController::kFaceNames) {
     GameObject* face = block.findChild(name);
     if (!face) continue;
-    shapeFace(*face, s, settings.faceThickness);
-    face->add<MeshRenderer>(Mesh::Box, pairs[name[1] - '1']);
+    face->add<MeshRenderer>(shapeFace(*face, s, settings.faceThickness), pairs[name[1] - '1']);
   }
   blockController& bc = block.add<blockController>();
   bc.transparentBlock = makeMaterial(Color{0.3f, 0.7f, 0.25f, 1}, /*transparent=*/true);

@@ -8,7 +8,7 @@
 namespace tg::gl {
 
 MeshBuffers::MeshBuffers() {
-  for (Mesh m : {Mesh::Box, Mesh::Sphere, Mesh::Plane}) {
+  for (Mesh m : kAllMeshes) {
     const MeshGeometry g = buildMeshGeometry(m);
     GpuMesh& gm = meshes_[size_t(m)];
     glGenVertexArrays(1, &gm.vao);

@@ -31,7 +31,7 @@ class MeshBuffers {
   void drawScreenQuad() const;
 
  private:
-  std::array<GpuMesh, 3> meshes_;
+  std::array<GpuMesh, kMeshCount> meshes_;
   GLuint quadVao_ = 0, quadVbo_ = 0;
 };
 

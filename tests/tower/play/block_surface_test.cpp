@@ -1,7 +1,11 @@
 // The settings blockFriction and blockRestitution reach the blocks of the program's towers,
 // the tower game's and the demo's; the ground keeps its own surface, and the defaults are the
 // surface the towers were tuned with.
+#include <set>
+
 #include "platform/physics/box_collider.h"
+#include "platform/render/mesh_geometry.h"
+#include "platform/render/mesh_renderer.h"
 #include "scenes/all_scenes.h"
 #include "tests/tower/play/tower_play_fixture.h"
 
@@ -93,6 +97,34 @@ TEST_F(BlockSurfaceSettings, NoTwoFacesOfABlockShareAPatchOfSurface) {
         ++pairs;
       }
   EXPECT_GT(pairs, 0) << "the faces do meet along the edges";
+}
+
+// Each face's slab is drawn without its inner side, which no one sees from outside. Left out on
+// the wrong side, a face would show a hole; left on, its shading is wasted on every far face.
+TEST_F(BlockSurfaceSettings, EachFaceIsDrawnWithoutTheSideTowardsTheBlocksCentre) {
+  open();
+  const GameObject& block = *gc()->allBlocks.front().get();
+  std::set<std::pair<int, int>> outerSides;  // axis, sign
+  for (std::string_view name : blockController::kFaceNames) {
+    const GameObject& face = *block.findChild(name);
+    const MeshRenderer* r = face.get<MeshRenderer>();
+    ASSERT_TRUE(r) << name;
+    std::set<std::pair<int, int>> drawn;  // the sides of the slab its mesh has
+    const MeshGeometry g = buildMeshGeometry(r->mesh());
+    for (const MeshVertex& v : g.vertices)
+      for (int axis = 0; axis < 3; ++axis)
+        if (std::abs(v.normal[axis]) > 0.5f) drawn.insert({axis, v.normal[axis] > 0 ? 1 : -1});
+    ASSERT_EQ(drawn.size(), 5u) << name << " is not drawn with exactly one side left out";
+    const Vec3 at = face.transform().localPosition();
+    int axis = 0;
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(at[i]) > std::abs(at[axis])) axis = i;
+    const int outward = at[axis] > 0 ? 1 : -1;
+    EXPECT_TRUE(drawn.count({axis, outward})) << name << " leaves out its outer side";
+    EXPECT_FALSE(drawn.count({axis, -outward})) << name << " draws its inner side";
+    EXPECT_TRUE(outerSides.insert({axis, outward}).second) << name << " covers a side another face covers";
+  }
+  EXPECT_EQ(outerSides.size(), 6u) << "every side of the block has its face";
 }
 
 }  // namespace
