@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/background_image.h"
 #include "platform/render/material.h"
+#include "platform/render/picture_change.h"
 
 namespace tg {
 
@@ -423,34 +424,84 @@ InterfaceRecord recordInterface(const Scene& scene, const std::vector<InterfaceQ
   r.valid = true;
   r.scene = &scene;
   r.screen = scene.screenSize();
+  r.pictureVersions.reserve(quads.size());
   const ObjectTable& table = ObjectTable::instance();
   ObjectId last{};
   std::vector<uint64_t> chain;  // the element and the objects above it, of the last quad
   for (const InterfaceQuad& q : quads) {
+    r.pictureVersions.push_back(q.picture ? q.picture->version : 0);
     if (q.bounds.empty()) continue;
     if (!(q.element == last)) {
       last = q.element;
       chain.clear();
       for (const GameObject* o = table.get(q.element); o; o = o->transform().parent()) chain.push_back(keyOf(o->id()));
     }
-    for (uint64_t k : chain) {
-      PixelRect& c = r.covered[k];
-      c = c.united(q.bounds);
+    for (size_t i = 0; i < chain.size(); ++i) {
+      InterfaceRecord::Covered& c = r.covered[chain[i]];
+      c.pixels = c.pixels.united(q.bounds);
+      c.byChildren = c.byChildren || i > 0;
     }
   }
   return r;
 }
 
-void compareInterface(const InterfaceRecord& before, const InterfaceRecord& now, const Scene::TouchedElements& touched,
-                      DamageRegion& out) {
+namespace {
+
+bool sameButPicture(const InterfaceQuad& a, const InterfaceQuad& b) {
+  return a.rect.min == b.rect.min && a.rect.max == b.rect.max && a.colour == b.colour && a.uv == b.uv &&
+         a.cornerRadius == b.cornerRadius && a.edgeSoftness == b.edgeSoftness && a.gloss == b.gloss &&
+         a.bounds == b.bounds && bool(a.picture) == bool(b.picture);
+}
+
+// Adds what changed of an element whose quads differ at most in their pictures, each swapped
+// for another of the same size and addressing; false (nothing added) for any other change.
+bool addChangedPictures(ObjectId element, const InterfaceRecord& before, const std::vector<InterfaceQuad>& quadsBefore,
+                        const std::vector<InterfaceQuad>& quadsNow, DamageRegion& out) {
+  auto own = [&](const std::vector<InterfaceQuad>& quads, size_t from) {
+    while (from < quads.size() && !(quads[from].element == element)) ++from;
+    return from;
+  };
+  DamageRegion found;
+  size_t i = own(quadsBefore, 0), j = own(quadsNow, 0);
+  for (; i < quadsBefore.size() && j < quadsNow.size(); i = own(quadsBefore, i + 1), j = own(quadsNow, j + 1)) {
+    const InterfaceQuad& a = quadsBefore[i];
+    const InterfaceQuad& b = quadsNow[j];
+    if (!sameButPicture(a, b)) return false;
+    if (a.picture == b.picture && (!a.picture || a.picture->version == before.pictureVersions[i])) continue;
+    // The old picture must still hold what was drawn from it.
+    if (a.picture == b.picture || a.picture->version != before.pictureVersions[i]) return false;
+    const ImageData& pa = *a.picture;
+    const ImageData& pb = b.picture->made();
+    if (pa.width != pb.width || pa.height != pb.height || pa.clampAndFilter != pb.clampAndFilter ||
+        pa.rgba.size() != pb.rgba.size() || pa.rgba.size() < size_t(pa.width) * size_t(pa.height) * 4)
+      return false;
+    found.add(pixelsShowingTexels(b, differingTexels(pa, pb), pa.width, pa.height));
+  }
+  if (i < quadsBefore.size() || j < quadsNow.size()) return false;  // a quad came or went
+  out.add(found);
+  return true;
+}
+
+}  // namespace
+
+void compareInterface(const InterfaceRecord& before, const std::vector<InterfaceQuad>& quadsBefore,
+                      const InterfaceRecord& now, const std::vector<InterfaceQuad>& quadsNow,
+                      const Scene::TouchedElements& touched, DamageRegion& out) {
   if (!before.valid || before.scene != now.scene || before.screen != now.screen || touched.all) {
     out.addWhole();
     return;
   }
+  const bool listsMatch = before.pictureVersions.size() == quadsBefore.size();
   for (ObjectId id : touched.elements) {
     const uint64_t k = keyOf(id);
-    if (auto it = before.covered.find(k); it != before.covered.end()) out.add(it->second);
-    if (auto it = now.covered.find(k); it != now.covered.end()) out.add(it->second);
+    const auto b = before.covered.find(k);
+    const auto n = now.covered.find(k);
+    const bool bothDrawn = b != before.covered.end() && n != now.covered.end();
+    if (listsMatch && bothDrawn && !b->second.byChildren && !n->second.byChildren &&
+        b->second.pixels == n->second.pixels && addChangedPictures(id, before, quadsBefore, quadsNow, out))
+      continue;
+    if (b != before.covered.end()) out.add(b->second.pixels);
+    if (n != now.covered.end()) out.add(n->second.pixels);
   }
 }
 

@@ -7,7 +7,9 @@
 //   shadow may be read from them; a change to the camera, the light's fit, the fog or the
 //   background redraws the whole picture.
 // - the interface: each element the scene names as changed covers the pixels its quads and
-//   its children's covered before and cover now.
+//   its children's covered before and cover now; an element without drawn children whose
+//   only change is a picture swapped for another of the same size (a clip's next frame)
+//   covers only the pixels that show the texels in which the two differ.
 // Everything else keeps its pixels, so a frame redrawn in these rectangles equals the same
 // frame drawn whole.
 #include <cstdint>
@@ -82,11 +84,18 @@ struct InterfaceRecord {
   bool valid = false;
   const Scene* scene = nullptr;
   Vec2 screen{0, 0};
-  // Per element (by id), the pixels it and its children drew.
-  std::unordered_map<uint64_t, PixelRect> covered;
+  struct Covered {
+    PixelRect pixels;           // what the element and its children drew
+    bool byChildren = false;    // some of it drawn by its children
+  };
+  // Per element (by id).
+  std::unordered_map<uint64_t, Covered> covered;
+  std::vector<uint64_t> pictureVersions;  // of each quad's picture as drawn (0: none)
 };
 InterfaceRecord recordInterface(const Scene& scene, const std::vector<InterfaceQuad>& quads);
-void compareInterface(const InterfaceRecord& before, const InterfaceRecord& now, const Scene::TouchedElements& touched,
-                      DamageRegion& out);
+// `quadsBefore` and `quadsNow`: the draw lists the two records were made from.
+void compareInterface(const InterfaceRecord& before, const std::vector<InterfaceQuad>& quadsBefore,
+                      const InterfaceRecord& now, const std::vector<InterfaceQuad>& quadsNow,
+                      const Scene::TouchedElements& touched, DamageRegion& out);
 
 }  // namespace tg

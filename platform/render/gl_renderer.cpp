@@ -190,6 +190,10 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
     world_ = std::move(world);
   }
 
+  // The last drawn frame's lists are kept to compare with: a picture swapped for another
+  // redraws only where the two differ.
+  std::swap(sceneQuads_, lastSceneQuads_);
+  std::swap(overlayQuads_, lastOverlayQuads_);
   sceneQuads_.clear();
   overlayQuads_.clear();
   buildInterfaceDrawList(scene, sceneQuads_);
@@ -202,8 +206,9 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
   if (whole) {
     shownDamage.addWhole();
   } else {
-    compareInterface(sceneInterface_, sceneInterface, sceneTouched, shownDamage);
-    if (overlay || overlayInterface_.valid) compareInterface(overlayInterface_, overlayInterface, overlayTouched, shownDamage);
+    compareInterface(sceneInterface_, lastSceneQuads_, sceneInterface, sceneQuads_, sceneTouched, shownDamage);
+    if (overlay || overlayInterface_.valid)
+      compareInterface(overlayInterface_, lastOverlayQuads_, overlayInterface, overlayQuads_, overlayTouched, shownDamage);
   }
   tracker_.drawn(scene, overlay);
   whole_ = false;

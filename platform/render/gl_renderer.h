@@ -116,6 +116,7 @@ class GlRenderer final : public FrameRenderer {
   WorldRecord world_;
   InterfaceRecord sceneInterface_, overlayInterface_;
   std::vector<InterfaceQuad> sceneQuads_, overlayQuads_;
+  std::vector<InterfaceQuad> lastSceneQuads_, lastOverlayQuads_;  // of the last frame that built them
   bool drewLastCall_ = false;
   uint64_t framesDrawn_ = 0;
   Redrawn redrawn_;

@@ -97,6 +97,13 @@ struct World {
     picture = &scene.create("Picture", panel);
     picture->add<RectTransform>().at({0, 0.5f}, {150, 0}, {200, 200});
     picture->add<Image>().setPicture(makePaintedPattern());
+    // A small picture shown large: each texel covers several pixels.
+    thumb = &scene.create("Thumb", &ui);
+    thumb->add<RectTransform>().at({0.5f, 0.5f}, {0, 0}, {240, 240});
+    PaintedPatternSettings checks;
+    checks.pattern = PaintPattern::Checks;
+    checks.widthPixels = checks.heightPixels = 16;
+    thumb->add<Image>().setPicture(makePaintedPattern(checks));
     title = &scene.create("Title", panel);
     title->add<RectTransform>().at({0.5f, 0.5f}, {120, 60}, {380, 90});
     title->add<Label>().setText("Stack Sprint");
@@ -116,6 +123,7 @@ struct World {
   GameObject* glass = nullptr;
   GameObject* panel = nullptr;
   GameObject* picture = nullptr;
+  GameObject* thumb = nullptr;
   GameObject* title = nullptr;
   GameObject* button = nullptr;
 };
@@ -125,7 +133,18 @@ struct Change {
   std::function<void(World&)> make;
   bool partial;                     // a frame that redraws less than the whole window
   bool growsShadowBox = false;      // the casters outgrow the shadow map's box
+  bool onlyAPatchOfThePicture = false;  // redraws a small part of the picture element
 };
+
+// A clip's next frame: the picture `element` shows, copied, with `width` x `height` texels
+// at `x`, `y` (from the top left) painted over.
+void stepPicture(GameObject& element, int x, int y, int width, int height) {
+  Image& image = *element.get<Image>();
+  auto next = std::make_shared<ImageData>(*image.picture());
+  for (int j = y; j < y + height; ++j)
+    for (int i = x; i < x + width; ++i) next->setPixel(i, j, 20, 40, 200, 255);
+  image.setPicture(std::move(next));
+}
 
 void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
 
@@ -137,6 +156,12 @@ const Change kChanges[] = {
        w.picture->get<Image>()->setPicture(makePaintedPattern(dots));
      },
      true},
+    {"ClipFrameStepped", [](World& w) { stepPicture(*w.picture, 56, 60, 16, 8); }, true, false, true},
+    // Filtered, a texel blends into its neighbours' pixels, and at the picture's edges
+    // clamped addressing stretches the edge texels to the quad's rim.
+    {"EnlargedClipFrameStepped", [](World& w) { stepPicture(*w.thumb, 7, 6, 1, 1); }, true},
+    {"EnlargedClipFrameSteppedInItsCorner", [](World& w) { stepPicture(*w.thumb, 0, 15, 1, 1); }, true},
+    {"EnlargedClipFrameSteppedAlongItsSide", [](World& w) { stepPicture(*w.thumb, 15, 3, 1, 9); }, true},
     {"PanelFaded", [](World& w) { w.panel->get<Image>()->setAlpha(0.4f); }, true},
     {"TextChanged", [](World& w) { w.title->get<Label>()->setText("Path Party"); }, true},
     {"ButtonMovedAndPulsed",
@@ -273,6 +298,12 @@ TEST_P(PartialRedraw, EqualsTheWholeFramePixelForPixel) {
     const ImageData partial = shot(window);
     window.present(partly.lastChangedRects());
     if (change.partial && redrawn.whole) return "only the rectangles that changed are drawn";
+    if (change.onlyAPatchOfThePicture) {
+      const float side = 200 * RectTransform::scaleFactor(window.drawableSize());
+      if (double(redrawn.shownPixels) * 8 > double(side * side))
+        return "a picture changed in a patch redraws that patch, not " + std::to_string(redrawn.shownPixels) +
+               " pixels of a picture of " + std::to_string(int(side * side));
+    }
     if ((partly.samplesInUse() > 1) != (setup.samples > 1)) return "multisampled as asked";
 
     // The same frame drawn whole by the same renderer...
