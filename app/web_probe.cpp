@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "app/web_page.h"
 #include "path/controls.h"
@@ -46,6 +46,38 @@ namespace tg {
 
 namespace {
 
+// The answers are built by appending, not with a string stream: the stream library would add a
+// good part of the page's first download for these few lines of text. Numbers are written as a
+// stream writes them by default (six significant digits).
+class Text {
+ public:
+  Text& operator<<(const char* t) {
+    text_ += t;
+    return *this;
+  }
+  Text& operator<<(const std::string& t) {
+    text_ += t;
+    return *this;
+  }
+  template <class T>
+    requires std::is_arithmetic_v<T>
+  Text& operator<<(T v) {
+    char digits[32];
+    if constexpr (std::is_floating_point_v<T>)
+      std::snprintf(digits, sizeof digits, "%g", double(v));
+    else if constexpr (std::is_signed_v<T>)
+      std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(v));
+    else
+      std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(v));
+    text_ += digits;
+    return *this;
+  }
+  const std::string& str() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
 std::string quoted(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
@@ -62,7 +94,7 @@ std::string quoted(const std::string& text) {
 }
 
 std::string point(Vec2 p) {
-  std::ostringstream s;
+  Text s;
   s << "[" << p.x << "," << p.y << "]";
   return s.str();
 }
@@ -70,7 +102,7 @@ std::string point(Vec2 p) {
 std::string state(Scene& scene) {
   const PageState& page = pageState();
   const GameTime& t = scene.time();
-  std::ostringstream s;
+  Text s;
   s << "{\"scene\":" << quoted(scene.name()) << ",\"frame\":" << t.frame << ",\"gameSeconds\":" << t.gameSeconds
     << ",\"realSeconds\":" << t.realSeconds << ",\"screen\":" << point(scene.screenSize())
     << ",\"hidden\":" << (page.hidden ? "true" : "false") << ",\"contextLost\":" << (page.contextLost ? "true" : "false")
@@ -107,7 +139,7 @@ std::string path(Scene& scene) {
   auto* gen = o ? o->get<mapGenerator>() : nullptr;
   auto* ctl = c ? c->get<controls>() : nullptr;
   if (!gen || !ctl) return "{\"found\":false}";
-  std::ostringstream s;
+  Text s;
   s << "{\"found\":true,\"size\":[" << gen->sizeX << "," << gen->sizeZ << "],\"completed\":"
     << (gen->levelCompleted() ? "true" : "false") << ",\"moving\":" << (ctl->sliding() || !ctl->canMove ? "true" : "false")
     << ",\"moves\":[";
@@ -191,7 +223,7 @@ std::string tower(Scene& scene) {
   auto* gc = o ? o->get<gameController>() : nullptr;
   Camera* camera = Camera::main(scene);
   if (!gc || !camera) return "{\"found\":false}";
-  std::ostringstream s;
+  Text s;
   s << "{\"found\":true,\"status\":" << int(gc->gameStatus) << ",\"player\":" << gc->player
     << ",\"blocksDiscard\":" << gc->blocksDiscard << ",\"fov\":" << camera->fieldOfViewDegrees;
   GameObject* u = scene.findByTag(tags::kInterfaceController);

@@ -1,13 +1,21 @@
 #include "platform/window/png_reader.h"
 
 #include <SDL.h>
+#if !defined(__EMSCRIPTEN__)
 #include <SDL_image.h>
+#endif
 
 #include <cstring>
 
 namespace tg {
 
 Picture readPng(const std::string& path, std::string* error) {
+#if defined(__EMSCRIPTEN__)
+  // A page draws its pictures itself and has no picture files; leaving the PNG library out
+  // keeps it out of the page's first download.
+  if (error) *error = "cannot read " + path + ": a page reads no picture files";
+  return nullptr;
+#else
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) {
     if (error) *error = "cannot read " + path + ": " + IMG_GetError();
@@ -27,6 +35,7 @@ Picture readPng(const std::string& path, std::string* error) {
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return picture;
+#endif
 }
 
 }  // namespace tg

@@ -1,7 +1,9 @@
 #include "platform/window/screenshot.h"
 
 #include <SDL.h>
+#if !defined(__EMSCRIPTEN__)
 #include <SDL_image.h>
+#endif
 #include <epoxy/gl.h>
 
 #include <cstring>
@@ -26,6 +28,7 @@ ImageData readBackBuffer(int width, int height) {
   return img;
 }
 
+#if !defined(__EMSCRIPTEN__)
 namespace {
 
 // A growing buffer the PNG encoder writes into, so that the file itself is written (and
@@ -55,12 +58,18 @@ size_t memoryWrite(SDL_RWops* ops, const void* data, size_t size, size_t count) 
 int memoryClose(SDL_RWops*) { return 0; }
 
 }  // namespace
+#endif
 
 bool writePng(const ImageData& image, const std::string& path, std::string* error) {
   if (image.width <= 0 || image.height <= 0 || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4) {
     if (error) *error = "no picture to write";
     return false;
   }
+#if defined(__EMSCRIPTEN__)
+  // A page shows its pictures and writes no files (see readPng).
+  if (error) *error = "cannot write " + path + ": a page writes no picture files";
+  return false;
+#else
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
                                                       image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
@@ -89,6 +98,7 @@ bool writePng(const ImageData& image, const std::string& path, std::string* erro
     return false;
   }
   return writeFileReplacing(path, out.bytes, error);
+#endif
 }
 
 }  // namespace tg
