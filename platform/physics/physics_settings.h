@@ -56,6 +56,11 @@ struct PhysicsSettings {
   // pull come to rest within seconds.
   float linearDampingPerSecond = 0.2f;
   float angularDampingPerSecond = 0.2f;
+  // A body slower than calmBelowSpeed (units per second, rotation counted at its rim) that
+  // nothing holds loses this fraction of its velocity per second instead: what ends the slow
+  // rocking of a tower on its floors' edges after a pull (0: off).
+  float calmDampingPerSecond = 0.9f;
+  float calmBelowSpeed = 0.35f;
   // A group of touching bodies sleeps once every one of them has stayed below both speeds
   // for sleepAfterSeconds of game time; it wakes when touched, moved or pushed.
   float sleepLinearSpeed = 0.08f;

@@ -402,6 +402,7 @@ void BulletScene::step(double seconds) {
   lastStepSeconds_ = dt;
   for (int i = 0; i < n; ++i) {
     advanceHands(dt);
+    applyCalmDamping();
     world_->stepSimulation(dt, 0, dt);
     ++worldSteps_;
   }
@@ -409,6 +410,26 @@ void BulletScene::step(double seconds) {
   for (const auto& e : entries_)
     if (e->rb && e->key.kind == BodyKind::Dynamic && e->rb->isActive()) awake = true;
   if (!awake) fineSteps_ = false;
+}
+
+void BulletScene::applyCalmDamping() {
+  if (!(settings_.calmDampingPerSecond > 0)) return;
+  const btScalar lin = btScalar(std::clamp(settings_.linearDampingPerSecond, 0.0f, 1.0f));
+  const btScalar ang = btScalar(std::clamp(settings_.angularDampingPerSecond, 0.0f, 1.0f));
+  const btScalar calm = btScalar(std::clamp(settings_.calmDampingPerSecond, 0.0f, 1.0f));
+  // While a hand holds anything, pushes and pulls run at the plain damping.
+  const bool holding = std::any_of(entries_.begin(), entries_.end(), [](const auto& e) { return e->held && e->rb; });
+  const btScalar limit = holding ? btScalar(-1) : btScalar(settings_.calmBelowSpeed);
+  for (const auto& e : entries_) {
+    if (!e->rb || e->key.kind != BodyKind::Dynamic || !e->rb->isActive()) continue;
+    btRigidBody& rb = *e->rb;
+    btVector3 lo, hi;
+    rb.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btScalar reach = (hi - lo).length() * btScalar(0.5);
+    const bool slow = rb.getLinearVelocity().length() < limit &&
+                      rb.getAngularVelocity().length() * reach < limit;
+    rb.setDamping(slow ? std::max(calm, lin) : lin, slow ? std::max(calm, ang) : ang);
+  }
 }
 
 // The solver starts each step from the impulses of the last one. They scale with the step's
