@@ -402,7 +402,7 @@ void BulletScene::step(double seconds) {
   lastStepSeconds_ = dt;
   for (int i = 0; i < n; ++i) {
     advanceHands(dt);
-    applyCalmDamping();
+    applyCalmDamping(dt);
     world_->stepSimulation(dt, 0, dt);
     ++worldSteps_;
   }
@@ -412,23 +412,27 @@ void BulletScene::step(double seconds) {
   if (!awake) fineSteps_ = false;
 }
 
-void BulletScene::applyCalmDamping() {
+// On top of the plain damping each body has, so no body keeps a damping of its own.
+void BulletScene::applyCalmDamping(btScalar dt) {
   if (!(settings_.calmDampingPerSecond > 0)) return;
-  const btScalar lin = btScalar(std::clamp(settings_.linearDampingPerSecond, 0.0f, 1.0f));
-  const btScalar ang = btScalar(std::clamp(settings_.angularDampingPerSecond, 0.0f, 1.0f));
-  const btScalar calm = btScalar(std::clamp(settings_.calmDampingPerSecond, 0.0f, 1.0f));
   // While a hand holds anything, pushes and pulls run at the plain damping.
-  const bool holding = std::any_of(entries_.begin(), entries_.end(), [](const auto& e) { return e->held && e->rb; });
-  const btScalar limit = holding ? btScalar(-1) : btScalar(settings_.calmBelowSpeed);
+  if (std::any_of(entries_.begin(), entries_.end(), [](const auto& e) { return e->held && e->rb; })) return;
+  const auto extra = [dt](float plain, float calm) {
+    const float p = std::clamp(plain, 0.0f, 1.0f), c = std::clamp(calm, 0.0f, 1.0f);
+    return c <= p ? btScalar(1) : c >= 1 ? btScalar(0) : btScalar(std::pow((1 - c) / (1 - p), float(dt)));
+  };
+  const btScalar linear = extra(settings_.linearDampingPerSecond, settings_.calmDampingPerSecond);
+  const btScalar angular = extra(settings_.angularDampingPerSecond, settings_.calmDampingPerSecond);
+  const btScalar limit = btScalar(settings_.calmBelowSpeed);
   for (const auto& e : entries_) {
     if (!e->rb || e->key.kind != BodyKind::Dynamic || !e->rb->isActive()) continue;
     btRigidBody& rb = *e->rb;
     btVector3 lo, hi;
     rb.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
     const btScalar reach = (hi - lo).length() * btScalar(0.5);
-    const bool slow = rb.getLinearVelocity().length() < limit &&
-                      rb.getAngularVelocity().length() * reach < limit;
-    rb.setDamping(slow ? std::max(calm, lin) : lin, slow ? std::max(calm, ang) : ang);
+    if (rb.getLinearVelocity().length() >= limit || rb.getAngularVelocity().length() * reach >= limit) continue;
+    rb.setLinearVelocity(rb.getLinearVelocity() * linear);
+    rb.setAngularVelocity(rb.getAngularVelocity() * angular);
   }
 }
 

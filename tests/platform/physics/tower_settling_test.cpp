@@ -28,16 +28,15 @@ TEST(TowerSettling, TheTallestTowerSleepsWithinTwoGameSecondsOfEachRespawn) {
   }
 }
 
-// Floor 5's middle block pulled straight out: the largest movement of another block while
-// it is held, with the calm damping on (the default) and off.
+// Floor 5's middle block pulled straight out of the settled tower: the largest movement of
+// another block while it is held, with the calm damping on (the default) and off. Both
+// towers take their tuning anew just before the hand, so they start from the same state.
 float neighbourMovementOfAPull(bool calmDamping) {
   TowerFixture f(18);
-  if (!calmDamping) {
-    PhysicsSettings s = f.test().world().settings();
-    s.calmDampingPerSecond = 0;
-    f.test().world().configure(s);
-  }
   f.gameSeconds(2);
+  PhysicsSettings s = f.test().world().settings();
+  if (!calmDamping) s.calmDampingPerSecond = 0;
+  f.test().world().configure(s);
   GameObject& held = f.block(5, 2);
   std::map<GameObject*, Vec3> before;
   for (const TowerBlock& b : f.blocks())
@@ -62,7 +61,7 @@ TEST(TowerSettling, AHeldBlockDragsItsNeighboursAsWithoutTheCalmDamping) {
   const float plain = neighbourMovementOfAPull(false);
   const float calm = neighbourMovementOfAPull(true);
   ASSERT_GT(plain, 0.03f) << "the pull's friction moves a neighbour";
-  EXPECT_NEAR(calm, plain, 0.1f * plain) << "slow neighbours are not held back while the hand pulls";
+  EXPECT_NEAR(calm, plain, 0.01f * plain) << "slow neighbours are not held back while the hand pulls";
 }
 
 }  // namespace
