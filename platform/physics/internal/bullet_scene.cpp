@@ -430,7 +430,10 @@ void BulletScene::applyCalmDamping(btScalar dt) {
     btVector3 lo, hi;
     rb.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
     const btScalar reach = (hi - lo).length() * btScalar(0.5);
-    if (rb.getLinearVelocity().length() >= limit || rb.getAngularVelocity().length() * reach >= limit) continue;
+    const btScalar v = rb.getLinearVelocity().length(), w = rb.getAngularVelocity().length();
+    if (v >= limit || w * reach >= limit) continue;
+    // Below the sleeping speeds a body is settling, not rocking: left as it was.
+    if (v < btScalar(settings_.sleepLinearSpeed) && w < btScalar(settings_.sleepAngularSpeedRadians)) continue;
     rb.setLinearVelocity(rb.getLinearVelocity() * linear);
     rb.setAngularVelocity(rb.getAngularVelocity() * angular);
   }
