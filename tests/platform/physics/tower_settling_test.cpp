@@ -1,7 +1,7 @@
 // The tower after a pull, on the real physics: it rocks on its floors' edges while its
-// contacts settle, and the calm damping of slow bodies ends that so it sleeps soon after the
-// re-spawn; while a hand holds a block the plain damping applies, so the pull itself reaches
-// the neighbours exactly as without it.
+// contacts settle, and the calm damping of a slowly rocking world ends that so it sleeps soon
+// after the re-spawn; while a hand holds a block the plain damping applies, so the pull itself
+// reaches the neighbours exactly as without it.
 #include <gtest/gtest.h>
 
 #include <map>
