@@ -48,12 +48,14 @@ std::vector<bool> sims(const Options& o) {
 
 void rest(const Options& o) {
   std::printf("\nrest: untouched 600 game s | then 600 game s with every block woken every 10 s\n");
-  std::printf("sim    floors | cost %% | drift   | top sink | woken: cost %% | drift   | top sink | stands\n");
+  std::printf("sim    floors | asleep after building, game s | cost %% | drift   | top sink | woken: cost %% | drift   | top sink | stands\n");
   for (bool direct : sims(o))
     for (int floors : o.floors) {
       auto t = makeTower(o, direct, floors);
       const std::vector<Vec3> start = t->positions();
-      t->runGameSeconds(600);
+      while (!t->allAsleep() && t->gameSeconds() < 600) t->frame();
+      const double asleep = t->gameSeconds();
+      t->runGameSeconds(600 - asleep);
       const double cost = costPercent(*t, 0, 0);
       const float drift = maxDrift(start, t->positions());
       const float sink = start.back().y - t->position(t->count() - 1).y;
@@ -62,7 +64,7 @@ void rest(const Options& o) {
         for (int i = 0; i < t->count(); ++i) t->wake(i);
         t->runGameSeconds(10);
       }
-      std::printf("%-6s %6d | %6.2f | %7.4f | %8.4f | %13.2f | %7.4f | %8.4f | %s\n", t->name(), floors, cost, drift,
+      std::printf("%-6s %6d | %29.2f | %6.2f | %7.4f | %8.4f | %13.2f | %7.4f | %8.4f | %s\n", t->name(), floors, asleep, cost, drift,
                   sink, costPercent(*t, p0, g0), maxDrift(start, t->positions()),
                   start.back().y - t->position(t->count() - 1).y, t->standing() ? "yes" : "NO");
     }

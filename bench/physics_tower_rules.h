@@ -120,6 +120,8 @@ bool parseTuning(const std::string& a, Next next, TowerOptions& t) {
   else if (a == "--sleep-speed") p.sleepLinearSpeed = float(std::atof(next()));
   else if (a == "--margin") p.collisionMarginUnits = float(std::atof(next()));
   else if (a == "--damping") p.linearDampingPerSecond = p.angularDampingPerSecond = float(std::atof(next()));
+  else if (a == "--calm-damping") p.calmDampingPerSecond = float(std::atof(next()));
+  else if (a == "--calm-below") p.calmBelowSpeed = float(std::atof(next()));
   else if (a == "--angular-damping") p.angularDampingPerSecond = float(std::atof(next()));
   else if (a == "--warm") p.warmStartingFactor = float(std::atof(next()));
   else if (a == "--erp") p.contactErp = float(std::atof(next()));

@@ -56,6 +56,13 @@ struct PhysicsSettings {
   // pull come to rest within seconds.
   float linearDampingPerSecond = 0.2f;
   float angularDampingPerSecond = 0.2f;
+  // Calm damping: once every awake body that touches something is slower than calmBelowSpeed
+  // (units per second, rotation counted at its rim) and one of them is not below the sleeping
+  // speeds, all of them lose this fraction of their velocity per second instead, while no hand
+  // holds anything. It ends the slow rocking of a tower on its floors' edges after a pull; a
+  // fall or a blast is past the speed within moments (0: off).
+  float calmDampingPerSecond = 0.9f;
+  float calmBelowSpeed = 0.35f;
   // A group of touching bodies sleeps once every one of them has stayed below both speeds
   // for sleepAfterSeconds of game time; it wakes when touched, moved or pushed.
   float sleepLinearSpeed = 0.08f;

@@ -402,6 +402,7 @@ void BulletScene::step(double seconds) {
   lastStepSeconds_ = dt;
   for (int i = 0; i < n; ++i) {
     advanceHands(dt);
+    applyCalmDamping(dt);
     world_->stepSimulation(dt, 0, dt);
     ++worldSteps_;
   }
@@ -409,6 +410,40 @@ void BulletScene::step(double seconds) {
   for (const auto& e : entries_)
     if (e->rb && e->key.kind == BodyKind::Dynamic && e->rb->isActive()) awake = true;
   if (!awake) fineSteps_ = false;
+}
+
+// On top of the plain damping each body has, so no body keeps a damping of its own. All
+// awake bodies or none, by one factor: damping only the slower ones of a swaying stack
+// would brake its lower floors under its faster top and shear it apart.
+void BulletScene::applyCalmDamping(btScalar dt) {
+  if (!(settings_.calmDampingPerSecond > 0)) return;
+  const btScalar limit = btScalar(settings_.calmBelowSpeed);
+  bool rocking = false;
+  for (const auto& e : entries_) {
+    // While a hand holds anything, pushes and pulls run at the plain damping.
+    if (e->held && e->rb) return;
+    // A body that touches nothing (a freed block falling out of the game) does not count.
+    if (!e->rb || e->key.kind != BodyKind::Dynamic || !e->rb->isActive() || !e->key.touches) continue;
+    btVector3 lo, hi;
+    e->rb->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btScalar reach = (hi - lo).length() * btScalar(0.5);
+    const btScalar v = e->rb->getLinearVelocity().length(), w = e->rb->getAngularVelocity().length();
+    if (v >= limit || w * reach >= limit) return;
+    // Below the sleeping speeds a stack is settling, not rocking: left as it was.
+    rocking = rocking || v >= btScalar(settings_.sleepLinearSpeed) || w >= btScalar(settings_.sleepAngularSpeedRadians);
+  }
+  if (!rocking) return;
+  const auto extra = [dt](float plain, float calm) {
+    const float p = std::clamp(plain, 0.0f, 1.0f), c = std::clamp(calm, 0.0f, 1.0f);
+    return c <= p ? btScalar(1) : c >= 1 ? btScalar(0) : btScalar(std::pow((1 - c) / (1 - p), float(dt)));
+  };
+  const btScalar linear = extra(settings_.linearDampingPerSecond, settings_.calmDampingPerSecond);
+  const btScalar angular = extra(settings_.angularDampingPerSecond, settings_.calmDampingPerSecond);
+  for (const auto& e : entries_) {
+    if (!e->rb || e->key.kind != BodyKind::Dynamic || !e->rb->isActive() || !e->key.touches) continue;
+    e->rb->setLinearVelocity(e->rb->getLinearVelocity() * linear);
+    e->rb->setAngularVelocity(e->rb->getAngularVelocity() * angular);
+  }
 }
 
 // The solver starts each step from the impulses of the last one. They scale with the step's

@@ -129,6 +129,7 @@ class BulletScene {
   void carry(Entry& e, btScalar dt);
   btVector3 handVelocity(btVector3 v, btVector3 want, Vec3 to, btScalar left, btScalar dt) const;
   bool handsMoving() const;
+  void applyCalmDamping(btScalar dt);
 
   PhysicsSettings settings_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
