@@ -123,6 +123,12 @@ bool WriteBehindStore::spendInt(std::string_view key, int32_t price) {
     if (outcome->made.front()) ++counts_.writes;
     return outcome->made.front();
   }
+  // Another program holds the store, or what waited did not reach the disk in time: that
+  // program may be spending the same points, and a price taken later from a balance it has
+  // already spent would give points away. Refused; the player can try again. Only a disk
+  // that no program can write (full, read-only) is decided on what this copy sees.
+  const SaveProblem problem = outcome ? outcome->problem : failingSince_ ? lastProblem_ : SaveProblem::Locked;
+  if (problem == SaveProblem::Locked || problem == SaveProblem::None) return false;
   auto it = entries_.find(key);
   const int32_t balance = it != entries_.end() ? valueLocked(it->second) : disk_->getInt(key);
   if (balance < price) return false;

@@ -17,9 +17,11 @@
 // A purchase (spendInt) is the one write that waits, up to spendLockWaitMilliseconds: for
 // the writes accepted before it to reach the disk, then for another program's lock, so that
 // the disk decides it inside one transaction and two copies spending from one balance at the
-// same moment cannot both be granted the same points. When the disk cannot take it in that
-// time it is decided on the value the game sees here, and its price waits like an addition,
-// held so that it never takes the balance below 0 whatever another program spent meanwhile.
+// same moment cannot both be granted the same points. When another program still holds the
+// lock at the end of that time, the purchase is refused (that program may be spending the
+// same points). When the disk cannot be written at all (full, read-only) it is decided on the
+// value the game sees here, and its price waits like an addition, held so that it never
+// takes the balance below 0.
 //
 // Reads of a key with nothing waiting go to the disk (through its own connection, so they
 // see another program's changes and never wait behind a write).

@@ -30,7 +30,11 @@ constexpr int32_t kPointsALevel = 45;
   if (read(startFd, &go, 1) < 0) _exit(2);
   auto opened = SqlitePreferenceStore::open(settings);
   if (!opened.ok()) _exit(3);
-  WriteBehindStore store(std::move(opened.store));
+  // Time enough for the other copy's lock even in the slowest (sanitizer) builds: a purchase
+  // refused for want of time would read as one the balance covered.
+  WriteBehindSettings saving;
+  saving.spendLockWaitMilliseconds = 10000;
+  WriteBehindStore store(std::move(opened.store), saving);
   for (int i = 0; i < kLevels; ++i) {
     const int32_t level = store.getInt("LVL");
     store.addInt("POINTS", kPointsALevel);
@@ -143,7 +147,11 @@ constexpr int32_t kPrice = 300;   // a skin
   if (read(startFd, &go, 1) < 0) _exit(2);
   auto opened = SqlitePreferenceStore::open(settings);
   if (!opened.ok()) _exit(3);
-  WriteBehindStore store(std::move(opened.store));
+  // Time enough for the other copy's lock even in the slowest (sanitizer) builds: a purchase
+  // refused for want of time would read as one the balance covered.
+  WriteBehindSettings saving;
+  saving.spendLockWaitMilliseconds = 10000;
+  WriteBehindStore store(std::move(opened.store), saving);
   int granted = 0;
   for (int i = 0; i < kRounds; ++i) {
     store.addInt("POINTS", kEarned);

@@ -185,6 +185,26 @@ TEST_F(WriteBehind, QuittingOnceTheDiskHasRoomAgainSavesEverythingThatWaited) {
   EXPECT_EQ(onDisk("SKIN"), "4");
 }
 
+TEST_F(WriteBehind, APurchaseWhileAnotherProgramKeepsTheLockIsRefusedAndCostsNothing) {
+  WriteBehindSettings saving = quick();
+  saving.spendLockWaitMilliseconds = 50;
+  auto store = open(saving);
+  ASSERT_TRUE(store);
+  store->setInt("POINTS", 500);
+  {
+    // The other program spends 400 of the same points inside the transaction it holds.
+    testing::LockHolder other(file(), "UPDATE preferences SET value = value - 400 WHERE key = 'POINTS'");
+    ASSERT_TRUE(other.holding());
+    EXPECT_FALSE(store->spendInt("POINTS", 300)) << "granted from points another program was spending";
+    ASSERT_TRUE(other.release());
+  }
+  ASSERT_TRUE(waitUntilSaved(*store));
+  EXPECT_EQ(onDisk("POINTS"), "100") << "the refused purchase took or gave points";
+  store->addInt("POINTS", 200);
+  EXPECT_TRUE(store->spendInt("POINTS", 300)) << "once the lock is free the disk decides";
+  EXPECT_EQ(onDisk("POINTS"), "0");
+}
+
 TEST_F(WriteBehind, AKillWhileWritesAreKeptLeavesTheWritesUpToSomeMomentInOrder) {
   { ASSERT_TRUE(open()); }
   sqlite3* other = nullptr;
