@@ -20,7 +20,9 @@ void interfaceController::BuyDesign() {
   if (!wallet.spend(kDesignPrice)) {
     // The offer looks disabled; a press on it still says what is missing.
     playDenied();
-    flashMessage(setupMessage, std::to_string(int64_t(kDesignPrice) - had) + " more coins needed");
+    // Enough coins but refused: another copy of the game was saving, and may be spending them.
+    flashMessage(setupMessage, had >= kDesignPrice ? std::string("Not bought this time: try again")
+                                                   : std::to_string(int64_t(kDesignPrice) - had) + " more coins needed");
     return;
   }
   if (gameController* g = gc.get()) g->audioBuy();
