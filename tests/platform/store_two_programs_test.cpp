@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -23,24 +24,29 @@ namespace {
 constexpr int kLevels = 300;
 constexpr int32_t kPointsALevel = 45;
 
-// One copy's play: the level read, its points added, the next level raised to, as the path
-// game does; then its store is finished and must have saved everything.
-[[noreturn]] void playLevels(const StoreSettings& settings, int startFd) {
+// A copy's store, opened once the test says go. Its purchases wait for the other copy's lock
+// long enough even in the slowest (sanitizer) builds: a purchase refused for want of time
+// would read as one the balance covered.
+std::unique_ptr<WriteBehindStore> openCopy(const StoreSettings& settings, int startFd) {
   char go;
   if (read(startFd, &go, 1) < 0) _exit(2);
   auto opened = SqlitePreferenceStore::open(settings);
   if (!opened.ok()) _exit(3);
-  // Time enough for the other copy's lock even in the slowest (sanitizer) builds: a purchase
-  // refused for want of time would read as one the balance covered.
   WriteBehindSettings saving;
   saving.spendLockWaitMilliseconds = 10000;
-  WriteBehindStore store(std::move(opened.store), saving);
+  return std::make_unique<WriteBehindStore>(std::move(opened.store), saving);
+}
+
+// One copy's play: the level read, its points added, the next level raised to, as the path
+// game does; then its store is finished and must have saved everything.
+[[noreturn]] void playLevels(const StoreSettings& settings, int startFd) {
+  auto store = openCopy(settings, startFd);
   for (int i = 0; i < kLevels; ++i) {
-    const int32_t level = store.getInt("LVL");
-    store.addInt("POINTS", kPointsALevel);
-    store.raiseIntTo("LVL", level + 1);
+    const int32_t level = store->getInt("LVL");
+    store->addInt("POINTS", kPointsALevel);
+    store->raiseIntTo("LVL", level + 1);
   }
-  const UnsavedReport unsaved = store.finish();
+  const UnsavedReport unsaved = store->finish();
   if (unsaved.empty()) _exit(0);
   std::fprintf(stderr, "%s (%s)\n", unsaved.message("the store").c_str(), unsaved.reason.c_str());
   _exit(4);
@@ -143,21 +149,13 @@ constexpr int32_t kPrice = 300;   // a skin
 // One copy's play: points earned, then a skin tried for, every round; the number of purchases
 // it was granted goes back through `report`.
 [[noreturn]] void buySkins(const StoreSettings& settings, int startFd, int report) {
-  char go;
-  if (read(startFd, &go, 1) < 0) _exit(2);
-  auto opened = SqlitePreferenceStore::open(settings);
-  if (!opened.ok()) _exit(3);
-  // Time enough for the other copy's lock even in the slowest (sanitizer) builds: a purchase
-  // refused for want of time would read as one the balance covered.
-  WriteBehindSettings saving;
-  saving.spendLockWaitMilliseconds = 10000;
-  WriteBehindStore store(std::move(opened.store), saving);
+  auto store = openCopy(settings, startFd);
   int granted = 0;
   for (int i = 0; i < kRounds; ++i) {
-    store.addInt("POINTS", kEarned);
-    granted += store.spendInt("POINTS", kPrice);
+    store->addInt("POINTS", kEarned);
+    granted += store->spendInt("POINTS", kPrice);
   }
-  const bool saved = store.finish().empty();
+  const bool saved = store->finish().empty();
   if (write(report, &granted, sizeof granted) != sizeof granted) _exit(5);
   _exit(saved ? 0 : 4);
 }
