@@ -418,12 +418,13 @@ void BulletScene::step(double seconds) {
 void BulletScene::applyCalmDamping(btScalar dt) {
   if (!(settings_.calmDampingPerSecond > 0)) return;
   const btScalar limit = btScalar(settings_.calmBelowSpeed);
+  // A body that touches nothing (a freed block falling out of the game) does not count.
+  const auto counts = [](const Entry& e) { return e.inWorld() && e.dynamic() && e.rb->isActive() && e.key.touches; };
   bool rocking = false;
   for (const auto& e : entries_) {
     // While a hand holds anything, pushes and pulls run at the plain damping.
-    if (e->held && e->rb) return;
-    // A body that touches nothing (a freed block falling out of the game) does not count.
-    if (!e->rb || e->key.kind != BodyKind::Dynamic || !e->rb->isActive() || !e->key.touches) continue;
+    if (e->held && e->inWorld()) return;
+    if (!counts(*e)) continue;
     btVector3 lo, hi;
     e->rb->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
     const btScalar reach = (hi - lo).length() * btScalar(0.5);
@@ -440,7 +441,7 @@ void BulletScene::applyCalmDamping(btScalar dt) {
   const btScalar linear = extra(settings_.linearDampingPerSecond, settings_.calmDampingPerSecond);
   const btScalar angular = extra(settings_.angularDampingPerSecond, settings_.calmDampingPerSecond);
   for (const auto& e : entries_) {
-    if (!e->rb || e->key.kind != BodyKind::Dynamic || !e->rb->isActive() || !e->key.touches) continue;
+    if (!counts(*e)) continue;
     e->rb->setLinearVelocity(e->rb->getLinearVelocity() * linear);
     e->rb->setAngularVelocity(e->rb->getAngularVelocity() * angular);
   }
