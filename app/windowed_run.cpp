@@ -46,6 +46,9 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     return 1;
   }
   renderer->setWindowKeepsPicture(window->presentsParts());
+  // The first frame is shown at one sample a pixel, the samples come with the next one; a
+  // picture taken of the first frame has them from the start.
+  renderer->setOneSampleForNow(options.screenshot.empty() || options.frames > 1);
   openAudioDevice();  // silent when there is no sound device
 
   RealFrameClock clock;
@@ -71,7 +74,10 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     Scene& scene = running.scene();
     scene.setScreenSize(int(drawable.x), int(drawable.y));
     const bool shootThisFrame = !options.screenshot.empty() && frame == std::max(options.frames, 1);
-    if (shootThisFrame) renderer->invalidate();
+    if (shootThisFrame) {
+      renderer->setOneSampleForNow(false);
+      renderer->invalidate();
+    }
     running.runFrame();
 
     if (shootThisFrame) {
@@ -95,7 +101,9 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     // goes back to the launcher.
     if (played.keyPressed(Key::Escape) && scene.name() == "launcher" && scene.requestedLoad().empty()) break;
     if (options.frames >= 0 && frame >= options.frames) break;
-    // The programs the first screen did not draw with are built once it is shown, not before.
+    // The samples and the programs the first screen did not draw with come once it is shown,
+    // not before.
+    if (firstShown) renderer->setOneSampleForNow(false);
     if (firstShown && !renderer->prepareAhead(&error))
       std::fprintf(stderr, "teeterglide: the renderer cannot build a program, frames leave out what needs it: %s\n",
                    error.c_str());

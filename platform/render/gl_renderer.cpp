@@ -139,6 +139,12 @@ void GlRenderer::setWindowKeepsPicture(bool keeps) {
   if (gpu_ && keeps) gpu_->shown.release();
 }
 
+void GlRenderer::setOneSampleForNow(bool oneSample) {
+  if (oneSample == oneSampleForNow_) return;
+  oneSampleForNow_ = oneSample;
+  whole_ = true;  // on new targets, made at the samples now wanted
+}
+
 float GlRenderer::fadeLeft() const {
   if (fadeStartSeconds_ < 0) return 0;
   const double t = (steadySeconds() - fadeStartSeconds_) / settings_.sceneFadeSeconds;
@@ -254,7 +260,7 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
 
 bool GlRenderer::targetsFit(int w, int h) const {
   const Gpu& g = *gpu_;
-  const bool multisampled = settings_.antiAliasingSamples >= 2;
+  const bool multisampled = wantedSamples() >= 2;
   return g.scene.made() && g.scene.width() == w && g.scene.height() == h &&
          (g.multisampling || !multisampled || g.scene.samples() < 2) && (!g.multisampling || g.scenePicture.made()) &&
          (windowKeepsPicture_ || (g.shown.made() && g.shown.width() == w && g.shown.height() == h));
@@ -266,7 +272,7 @@ bool GlRenderer::ensureTargets(int w, int h, bool* remade) {
   Gpu& g = *gpu_;
   bool a = false, b = false, c = false;
   // Multisampled where the driver offers it; otherwise one sample a pixel.
-  bool ms = settings_.antiAliasingSamples >= 2 && g.scene.ensure(w, h, settings_.antiAliasingSamples, true, &a) &&
+  bool ms = wantedSamples() >= 2 && g.scene.ensure(w, h, wantedSamples(), true, &a) &&
             g.scenePicture.ensure(w, h, 1, false, &b);
   if (!ms) {
     g.scenePicture.release();
