@@ -66,6 +66,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
 
   int exitCode = 0;
   bool shownBefore = false;
+  bool settling = false;  // the first frame was shown at one sample a pixel; the samples come next
   for (int frame = 1;; ++frame) {
     // Hidden or minimised: no frames and no drawing, only an eye on the window's state.
     input.waitWhileHidden(quitSignalled);
@@ -95,6 +96,13 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
       std::puts("first frame shown");
       std::fflush(stdout);
     }
+    if (settling && renderer->drewLastCall() && !firstShown) {
+      settling = false;
+      if (options.sayFirstFrame) {
+        std::puts("settled frame shown");
+        std::fflush(stdout);
+      }
+    }
     const Input& played = running.loop().input();
     if (played.quitRequested() || quitSignalled()) break;
     // Esc on the launcher quits. In a game Esc is the game's: it closes the panel on top or
@@ -103,7 +111,10 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     if (options.frames >= 0 && frame >= options.frames) break;
     // The samples and the programs the first screen did not draw with come once it is shown,
     // not before.
-    if (firstShown) renderer->setOneSampleForNow(false);
+    if (firstShown && renderer->oneSampleForNow()) {
+      renderer->setOneSampleForNow(false);
+      settling = true;
+    }
     if (firstShown && !renderer->prepareAhead(&error))
       std::fprintf(stderr, "teeterglide: the renderer cannot build a program, frames leave out what needs it: %s\n",
                    error.c_str());

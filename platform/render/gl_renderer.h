@@ -67,6 +67,7 @@ class GlRenderer final : public FrameRenderer {
   // frame sooner. Clearing it draws the next frame whole at the samples asked for, with new
   // targets; until then edges are harder.
   void setOneSampleForNow(bool oneSample);
+  bool oneSampleForNow() const { return oneSampleForNow_; }
   // Every frame drawn whole, whatever changed (a yardstick for tests and benchmarks).
   void setAlwaysWhole(bool always) { alwaysWhole_ = always; }
   // The window's back buffer keeps what is drawn into it from one frame to the next, and
