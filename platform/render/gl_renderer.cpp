@@ -143,6 +143,7 @@ void GlRenderer::setOneSampleForNow(bool oneSample) {
   if (oneSample == oneSampleForNow_) return;
   oneSampleForNow_ = oneSample;
   whole_ = true;  // on new targets, made at the samples now wanted
+  samplesSwitched_ = true;
 }
 
 float GlRenderer::fadeLeft() const {
@@ -186,7 +187,11 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
     shadows = frame_.hasShadowCasters && mapSize > 0 && g.shadow.built() && g.shadowMap.ensure(mapSize, &mapRemade);
     if (mapRemade) g.shadowMapValid = false;
     WorldRecord world = recordWorld(frame_, shadows, mapSize);
-    if (whole) {
+    if (whole && samplesSwitched_ && !alwaysWhole_ && world_.valid) {
+      // Only the samples changed: the shadow map keeps what is still true of it.
+      worldDamage = compareWorld(world_, world, mapSize);
+      worldDamage.pixels.addWhole();
+    } else if (whole) {
       worldDamage.pixels.addWhole();
       worldDamage.wholeShadowMap = true;
     } else {
@@ -218,6 +223,7 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
   }
   tracker_.drawn(scene, overlay);
   whole_ = false;
+  samplesSwitched_ = false;
   sceneInterface_ = std::move(sceneInterface);
   overlayInterface_ = std::move(overlayInterface);
   if (shownDamage.empty()) return;  // what changed is not seen

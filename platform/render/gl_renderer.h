@@ -116,6 +116,7 @@ class GlRenderer final : public FrameRenderer {
   bool alwaysWhole_ = false;
   bool windowKeepsPicture_ = false;
   bool oneSampleForNow_ = false;
+  bool samplesSwitched_ = false;  // since the last drawn frame
   std::vector<PixelRect> changedRects_;
   ShadowBox shadowBox_;  // the shadow map's, kept while the casters stay inside it
   std::vector<size_t> drawOrder_;  // of the opaque items, nearest first

@@ -396,8 +396,8 @@ TEST_F(ProgramsLeftForLater, AreBuiltBeforeTheirFirstDrawAndDrawTheSame) {
 }
 
 // A start shows its first frame at one sample a pixel and has the samples from the next one
-// on: that frame, and the frames redrawn in part after it, are those of a renderer that had
-// the samples from the start.
+// on (keeping the shadow map): that frame, and the frames redrawn in part after it, are those
+// of a renderer that had the samples from the start.
 using FirstFrameAtOneSample = RealWindow;
 
 TEST_F(FirstFrameAtOneSample, SettlesToTheMultisampledPicture) {
@@ -416,6 +416,7 @@ TEST_F(FirstFrameAtOneSample, SettlesToTheMultisampledPicture) {
     quick.setOneSampleForNow(false);
     quick.render(w.scene, nullptr);
     if (!quick.drewLastCall() || !quick.lastRedrawn().whole) return "the samples redraw the whole frame, unchanged";
+    if (quick.lastRedrawn().shadowTexels != 0) return "the shadow map, which the samples do not change, is kept";
     window.present(quick.lastChangedRects());
     const ImageData settled = shot(window);
 
