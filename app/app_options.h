@@ -13,7 +13,8 @@ struct AppOptions {
   std::optional<unsigned long long> seed;  // --seed N: repeatable random draws
   std::string dataDir;            // --data-dir DIR: where the preference store lives
   std::string screenshot;         // --screenshot FILE: write a PNG of the last frame (with --frames)
-  bool sayFirstFrame = false;     // --say-first-frame: a line on standard output once frame 1 is shown
+  bool sayFirstFrame = false;     // --say-first-frame: a line on standard output once frame 1 is shown, and
+                                  // one once a frame with the samples is (when the first had one sample)
   std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE
   bool help = false;
   bool version = false;           // --version: print the version and exit

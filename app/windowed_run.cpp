@@ -46,6 +46,9 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     return 1;
   }
   renderer->setWindowKeepsPicture(window->presentsParts());
+  // The first frame is shown at one sample a pixel, the samples come with the next one; a
+  // picture taken of the first frame has them from the start.
+  renderer->setOneSampleForNow(options.screenshot.empty() || options.frames > 1);
   openAudioDevice();  // silent when there is no sound device
 
   RealFrameClock clock;
@@ -63,6 +66,7 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
 
   int exitCode = 0;
   bool shownBefore = false;
+  bool settling = false;  // the first frame was shown at one sample a pixel; the samples come next
   for (int frame = 1;; ++frame) {
     // Hidden or minimised: no frames and no drawing, only an eye on the window's state.
     input.waitWhileHidden(quitSignalled);
@@ -71,7 +75,10 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
     Scene& scene = running.scene();
     scene.setScreenSize(int(drawable.x), int(drawable.y));
     const bool shootThisFrame = !options.screenshot.empty() && frame == std::max(options.frames, 1);
-    if (shootThisFrame) renderer->invalidate();
+    if (shootThisFrame) {
+      renderer->setOneSampleForNow(false);
+      renderer->invalidate();
+    }
     running.runFrame();
 
     if (shootThisFrame) {
@@ -89,13 +96,25 @@ int runWindowed(const AppOptions& options, const Settings& settings, const Scene
       std::puts("first frame shown");
       std::fflush(stdout);
     }
+    if (settling && renderer->drewLastCall() && !firstShown) {
+      settling = false;
+      if (options.sayFirstFrame) {
+        std::puts("settled frame shown");
+        std::fflush(stdout);
+      }
+    }
     const Input& played = running.loop().input();
     if (played.quitRequested() || quitSignalled()) break;
     // Esc on the launcher quits. In a game Esc is the game's: it closes the panel on top or
     // goes back to the launcher.
     if (played.keyPressed(Key::Escape) && scene.name() == "launcher" && scene.requestedLoad().empty()) break;
     if (options.frames >= 0 && frame >= options.frames) break;
-    // The programs the first screen did not draw with are built once it is shown, not before.
+    // The samples and the programs the first screen did not draw with come once it is shown,
+    // not before.
+    if (firstShown && renderer->oneSampleForNow()) {
+      renderer->setOneSampleForNow(false);
+      settling = true;
+    }
     if (firstShown && !renderer->prepareAhead(&error))
       std::fprintf(stderr, "teeterglide: the renderer cannot build a program, frames leave out what needs it: %s\n",
                    error.c_str());

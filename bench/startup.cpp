@@ -5,7 +5,8 @@
 //    Xvfb is installed: start to exit after the first drawn frame, beside a bare window
 //    (bench/bare_window.cpp: the window, the context, the shaders and one bare frame), to its
 //    exit and to the first frame shown (the "shown_ms" counter: the line the program prints
-//    with --say-first-frame).
+//    with --say-first-frame); run to frame 2, also to the first frame shown with the samples
+//    (the "settled_ms" counter; the first frame is drawn at one sample a pixel).
 // Wall time on a shared machine moves with the load; each run's CPU time (all its threads,
 // from wait4) is reported beside it as the "cpu_ms" counter.
 //   bench/bench_startup [--benchmark_filter=...]   (from the build folder)
@@ -98,6 +99,12 @@ double& childShownSeconds() {
   return seconds;
 }
 
+// The same to its "settled frame shown" line.
+double& childSettledSeconds() {
+  static double seconds = 0;
+  return seconds;
+}
+
 double nowSeconds() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -106,9 +113,10 @@ double nowSeconds() {
 
 // Runs the program to its exit; false when it failed. With `watchShown` its standard output
 // is read for the line it prints once its first frame is shown ("first frame shown"), and
-// the time to it is added to childShownSeconds().
+// the time to it is added to childShownSeconds(); with `watchSettled` also the line it prints
+// once a frame with the samples is shown, added to childSettledSeconds().
 bool runToExit(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
-               bool watchShown = false) {
+               bool watchShown = false, bool watchSettled = false) {
   int fds[2] = {-1, -1};
   if (watchShown && pipe(fds) != 0) return false;
   const double started = nowSeconds();
@@ -127,7 +135,7 @@ bool runToExit(const std::vector<std::string>& args, const std::vector<std::stri
     execv(argv[0], argv.data());
     _exit(127);
   }
-  bool shown = !watchShown;
+  bool shown = !watchShown, settled = !watchSettled;
   if (watchShown) {
     close(fds[1]);
     std::string out;
@@ -138,6 +146,10 @@ bool runToExit(const std::vector<std::string>& args, const std::vector<std::stri
         shown = true;
         childShownSeconds() += nowSeconds() - started;
       }
+      if (!settled && out.find("settled frame shown\n") != std::string::npos) {
+        settled = true;
+        childSettledSeconds() += nowSeconds() - started;
+      }
     }
     close(fds[0]);
   }
@@ -146,7 +158,7 @@ bool runToExit(const std::vector<std::string>& args, const std::vector<std::stri
   wait4(child, &status, 0, &usage);
   childCpuSeconds() += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-  return shown && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return shown && settled && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The mean CPU of the timed runs, in milliseconds.
@@ -202,9 +214,12 @@ BENCHMARK(BM_ProgramHeadless)
 
 using test::VirtualDisplay;
 
+// state.range(1): the frames to run, 1, or 2 to see the settled frame too (the first is
+// shown at one sample a pixel, the second with the samples: the "settled_ms" counter).
 void BM_ProgramWindow(benchmark::State& state) {
   const char* game = kGames[state.range(0)];
-  state.SetLabel(std::string(game) + ", 720 x 1280, Mesa software OpenGL");
+  const bool settle = state.range(1) == 2;
+  state.SetLabel(std::string(game) + ", 720 x 1280, Mesa software OpenGL" + (settle ? ", to frame 2" : ""));
   static VirtualDisplay display("1280x1280x24");
   if (display.name().empty()) {
     state.SkipWithError("no Xvfb");
@@ -214,24 +229,32 @@ void BM_ProgramWindow(benchmark::State& state) {
   const std::string dir = (folder.path / "data").string();
   const std::vector<std::string> env = {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy",
                                         "SDL_VIDEODRIVER=x11"};
-  const std::vector<std::string> args = {programPath(), "--game", game, "--frames", "1", "--data-dir", dir,
-                                         "--say-first-frame", "--set", "windowWidthPixels=720",
+  const std::vector<std::string> args = {programPath(), "--game", game, "--frames", settle ? "2" : "1",
+                                         "--data-dir", dir, "--say-first-frame", "--set", "windowWidthPixels=720",
                                          "--set", "windowHeightPixels=1280"};
-  if (!runToExit(args, env, true)) {
+  if (!runToExit(args, env, true, settle)) {
     state.SkipWithError("the program failed with its window");
     return;
   }
-  const double cpuBefore = childCpuSeconds(), shownBefore = childShownSeconds();
+  const double cpuBefore = childCpuSeconds(), shownBefore = childShownSeconds(),
+               settledBefore = childSettledSeconds();
   for (auto _ : state) {
-    if (!runToExit(args, env, true)) {
+    if (!runToExit(args, env, true, settle)) {
       state.SkipWithError("the program failed with its window");
       return;
     }
   }
   reportChildCpu(state, cpuBefore);
   reportChildShown(state, shownBefore);
+  if (settle)
+    state.counters["settled_ms"] =
+        1000 * (childSettledSeconds() - settledBefore) / double(std::max<int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_ProgramWindow)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ProgramWindow)
+    ->ArgsProduct({{0, 1, 2}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // The yardstick: a window, its context, the renderer's shaders and one bare frame shown.
 void BM_BareWindow(benchmark::State& state) {

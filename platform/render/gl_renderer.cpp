@@ -139,6 +139,13 @@ void GlRenderer::setWindowKeepsPicture(bool keeps) {
   if (gpu_ && keeps) gpu_->shown.release();
 }
 
+void GlRenderer::setOneSampleForNow(bool oneSample) {
+  if (oneSample == oneSampleForNow_) return;
+  oneSampleForNow_ = oneSample;
+  whole_ = true;  // on new targets, made at the samples now wanted
+  samplesSwitched_ = true;
+}
+
 float GlRenderer::fadeLeft() const {
   if (fadeStartSeconds_ < 0) return 0;
   const double t = (steadySeconds() - fadeStartSeconds_) / settings_.sceneFadeSeconds;
@@ -180,7 +187,11 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
     shadows = frame_.hasShadowCasters && mapSize > 0 && g.shadow.built() && g.shadowMap.ensure(mapSize, &mapRemade);
     if (mapRemade) g.shadowMapValid = false;
     WorldRecord world = recordWorld(frame_, shadows, mapSize);
-    if (whole) {
+    if (whole && samplesSwitched_ && !alwaysWhole_ && world_.valid) {
+      // Only the samples changed: the shadow map keeps what is still true of it.
+      worldDamage = compareWorld(world_, world, mapSize);
+      worldDamage.pixels.addWhole();
+    } else if (whole) {
       worldDamage.pixels.addWhole();
       worldDamage.wholeShadowMap = true;
     } else {
@@ -212,6 +223,7 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
   }
   tracker_.drawn(scene, overlay);
   whole_ = false;
+  samplesSwitched_ = false;
   sceneInterface_ = std::move(sceneInterface);
   overlayInterface_ = std::move(overlayInterface);
   if (shownDamage.empty()) return;  // what changed is not seen
@@ -254,7 +266,7 @@ void GlRenderer::render(Scene& scene, Scene* overlay) {
 
 bool GlRenderer::targetsFit(int w, int h) const {
   const Gpu& g = *gpu_;
-  const bool multisampled = settings_.antiAliasingSamples >= 2;
+  const bool multisampled = wantedSamples() >= 2;
   return g.scene.made() && g.scene.width() == w && g.scene.height() == h &&
          (g.multisampling || !multisampled || g.scene.samples() < 2) && (!g.multisampling || g.scenePicture.made()) &&
          (windowKeepsPicture_ || (g.shown.made() && g.shown.width() == w && g.shown.height() == h));
@@ -266,7 +278,7 @@ bool GlRenderer::ensureTargets(int w, int h, bool* remade) {
   Gpu& g = *gpu_;
   bool a = false, b = false, c = false;
   // Multisampled where the driver offers it; otherwise one sample a pixel.
-  bool ms = settings_.antiAliasingSamples >= 2 && g.scene.ensure(w, h, settings_.antiAliasingSamples, true, &a) &&
+  bool ms = wantedSamples() >= 2 && g.scene.ensure(w, h, wantedSamples(), true, &a) &&
             g.scenePicture.ensure(w, h, 1, false, &b);
   if (!ms) {
     g.scenePicture.release();

@@ -62,6 +62,12 @@ class GlRenderer final : public FrameRenderer {
   // The next render() draws the whole frame even when nothing changed (a new surface, a
   // screenshot).
   void invalidate() { whole_ = true; }
+  // While set, frames are drawn at one sample a pixel: no multisampled targets to make and
+  // clear, no averaging of samples (nor the driver's code for it), so a start shows its first
+  // frame sooner. Clearing it draws the next frame whole at the samples asked for, with new
+  // targets; until then edges are harder.
+  void setOneSampleForNow(bool oneSample);
+  bool oneSampleForNow() const { return oneSampleForNow_; }
   // Every frame drawn whole, whatever changed (a yardstick for tests and benchmarks).
   void setAlwaysWhole(bool always) { alwaysWhole_ = always; }
   // The window's back buffer keeps what is drawn into it from one frame to the next, and
@@ -92,6 +98,7 @@ class GlRenderer final : public FrameRenderer {
   bool ensureTargets(int width, int height, bool* remade);
   // Whether the targets made so far serve a frame of this size as they are.
   bool targetsFit(int width, int height) const;
+  int wantedSamples() const { return oneSampleForNow_ ? 1 : settings_.antiAliasingSamples; }
   void drawShadowMap(const WorldDamage& damage);
   void orderNearestFirst();
   void drawScene(const std::vector<PixelRect>& rects);
@@ -108,6 +115,8 @@ class GlRenderer final : public FrameRenderer {
   bool whole_ = true;
   bool alwaysWhole_ = false;
   bool windowKeepsPicture_ = false;
+  bool oneSampleForNow_ = false;
+  bool samplesSwitched_ = false;  // since the last drawn frame
   std::vector<PixelRect> changedRects_;
   ShadowBox shadowBox_;  // the shadow map's, kept while the casters stay inside it
   std::vector<size_t> drawOrder_;  // of the opaque items, nearest first

@@ -395,5 +395,56 @@ TEST_F(ProgramsLeftForLater, AreBuiltBeforeTheirFirstDrawAndDrawTheSame) {
   });
 }
 
+// A start shows its first frame at one sample a pixel and has the samples from the next one
+// on (keeping the shadow map): that frame, and the frames redrawn in part after it, are those
+// of a renderer that had the samples from the start.
+using FirstFrameAtOneSample = RealWindow;
+
+TEST_F(FirstFrameAtOneSample, SettlesToTheMultisampledPicture) {
+  inWindow([](SdlWindow& window) -> std::string {
+    if (!window.presentsParts()) return "skip: the window cannot show parts";
+    std::string error;
+    World w(window.drawableSize());
+    GlRenderer quick;
+    if (!quick.initialise(&error)) return error;
+    quick.setWindowKeepsPicture(true);
+    quick.setOneSampleForNow(true);
+    quick.render(w.scene, nullptr);
+    if (!quick.drewLastCall() || quick.samplesInUse() != 1) return "the first frame has one sample a pixel";
+    window.present(quick.lastChangedRects());
+    const ImageData first = shot(window);
+    quick.setOneSampleForNow(false);
+    quick.render(w.scene, nullptr);
+    if (!quick.drewLastCall() || !quick.lastRedrawn().whole) return "the samples redraw the whole frame, unchanged";
+    if (quick.lastRedrawn().shadowTexels != 0) return "the shadow map, which the samples do not change, is kept";
+    window.present(quick.lastChangedRects());
+    const ImageData settled = shot(window);
+
+    GlRenderer sampled;
+    if (!sampled.initialise(&error)) return error;
+    sampled.setWindowKeepsPicture(true);
+    sampled.render(w.scene, nullptr);
+    if (sampled.samplesInUse() < 2) return "skip: the driver offers no multisampling";
+    const ImageData fromTheStart = shot(window);
+    if (quick.samplesInUse() != sampled.samplesInUse()) return "the frame after the switch has the samples";
+    if (fromTheStart.rgba == first.rgba) return "the first frame was drawn with the samples already";
+    if (settled.rgba != fromTheStart.rgba)
+      return "unlike the frame drawn with samples from the start: " + firstDifference(settled, fromTheStart);
+
+    // What is kept after the switch serves a frame redrawn in part.
+    w.mover->transform().setPosition({0.3f, 1.5f, -1.5f});
+    w.panel->get<Image>()->setAlpha(0.4f);
+    quick.render(w.scene, nullptr);
+    if (!quick.drewLastCall() || quick.lastRedrawn().whole) return "a change after the switch redraws in part";
+    const ImageData changed = shot(window);
+    sampled.invalidate();
+    sampled.render(w.scene, nullptr);
+    const ImageData changedFromTheStart = shot(window);
+    if (changed.rgba != changedFromTheStart.rgba)
+      return "a frame redrawn in part after the switch differs: " + firstDifference(changed, changedFromTheStart);
+    return "";
+  });
+}
+
 }  // namespace
 }  // namespace tg
