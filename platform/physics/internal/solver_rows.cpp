@@ -81,18 +81,18 @@ namespace {
 
 // One compact row: as solveRow, with each body's change of speed per unit impulse ready.
 template <bool Upper>
-inline float solveCompact(btSolverBody& a, btSolverBody& b, CompactRow& w) {
-  const Lanes s = add(add(mul(w.normalA, load(a.m_deltaLinearVelocity)), mul(w.turnA, load(a.m_deltaAngularVelocity))),
-                      add(mul(w.normalB, load(b.m_deltaLinearVelocity)), mul(w.turnB, load(b.m_deltaAngularVelocity))));
+inline float solveCompact(BodyDelta& a, BodyDelta& b, CompactRow& w) {
+  const Lanes s = add(add(mul(w.normalA, a.linear), mul(w.turnA, a.angular)),
+                      add(mul(w.normalB, b.linear), mul(w.turnB, b.angular)));
   const float before = w.impulse;
   float now = std::max(before + w.target - before * w.softness - sum3(s) * w.inverseMass, w.lower);
   if (Upper) now = std::min(now, w.upper);
   w.impulse = now;
   const Lanes j = splat(now - before);
-  store(a.m_deltaLinearVelocity, add(load(a.m_deltaLinearVelocity), mul(w.pushA, j)));
-  store(a.m_deltaAngularVelocity, add(load(a.m_deltaAngularVelocity), mul(w.spinA, j)));
-  store(b.m_deltaLinearVelocity, add(load(b.m_deltaLinearVelocity), mul(w.pushB, j)));
-  store(b.m_deltaAngularVelocity, add(load(b.m_deltaAngularVelocity), mul(w.spinB, j)));
+  a.linear = add(a.linear, mul(w.pushA, j));
+  a.angular = add(a.angular, mul(w.spinA, j));
+  b.linear = add(b.linear, mul(w.pushB, j));
+  b.angular = add(b.angular, mul(w.spinB, j));
   return now - before;
 }
 
@@ -128,6 +128,63 @@ void ContactSolver::interleave(std::vector<CompactRow>& rows, int count, std::ve
   std::vector<CompactRow> sorted(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) sorted[size_t(i)] = rows[size_t(order[size_t(i)])];
   std::copy(sorted.begin(), sorted.end(), rows.begin());
+}
+
+// A row's result depends on the velocities of its two bodies only, so two rows with no moving
+// body in common give the same results in either order: only each body's own rows have to
+// keep their order. Rows next to each other that share a body wait for each other; so each row
+// goes into the first round of four rows after the last round with one of its bodies (a
+// fixed body, which takes no impulse, does not count) that still has room, and the rounds
+// are solved one after the other. Every body's rows keep their order, so the sweep gives
+// what it gave, to the bit, and the four rows of a round overlap in the processor.
+void ContactSolver::spread(std::vector<CompactRow>& rows, int count, std::vector<int>& order) {
+  constexpr int kRound = 8;
+  const btSolverBody* pool = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
+  lastRound_.assign(size_t(m_tmpSolverBodyPool.size()), -1);
+  roundFill_.clear();
+  nextOpen_.clear();
+  // The first round at or after k with room (k itself when it is a new one), the rounds that
+  // are full skipped and their links shortened as they are passed.
+  const auto open = [this](int k) {
+    int r = k;
+    while (r < int(roundFill_.size()) && nextOpen_[size_t(r)] != r) r = nextOpen_[size_t(r)];
+    while (k != r) {
+      const int n = nextOpen_[size_t(k)];
+      nextOpen_[size_t(k)] = r;
+      k = n;
+    }
+    return r;
+  };
+  spreadOrder_.assign(size_t(count), 0);  // first each row's round, then its place
+  for (int i = 0; i < count; ++i) {
+    const CompactRow& w = rows[size_t(i)];
+    const bool movesA = pool[w.a].m_originalBody != nullptr, movesB = pool[w.b].m_originalBody != nullptr;
+    int from = 0;
+    if (movesA) from = std::max(from, lastRound_[size_t(w.a)] + 1);
+    if (movesB) from = std::max(from, lastRound_[size_t(w.b)] + 1);
+    const int k = open(from);
+    if (k == int(roundFill_.size())) {
+      roundFill_.push_back(0);
+      nextOpen_.push_back(k);
+    }
+    if (++roundFill_[size_t(k)] == kRound) nextOpen_[size_t(k)] = k + 1;
+    spreadOrder_[size_t(i)] = k;
+    if (movesA) lastRound_[size_t(w.a)] = k;
+    if (movesB) lastRound_[size_t(w.b)] = k;
+  }
+  // Rounds to places: each round starts after the rows of the rounds before it.
+  int place = 0;
+  for (int& f : roundFill_) std::swap(f, place), place += f;
+  if (spreadRows_.size() < size_t(count)) spreadRows_.resize(size_t(count) + size_t(count) / 4);
+  std::vector<int>& was = nextOpen_;  // no longer needed as links
+  was.assign(size_t(count), 0);
+  for (int i = 0; i < count; ++i) {
+    const int at = roundFill_[size_t(spreadOrder_[size_t(i)])]++;
+    spreadRows_[size_t(at)] = rows[size_t(i)];
+    was[size_t(at)] = order[size_t(i)];
+  }
+  std::copy(spreadRows_.begin(), spreadRows_.begin() + count, rows.begin());
+  std::copy(was.begin(), was.end(), order.begin());
 }
 
 btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
@@ -180,6 +237,16 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
   copy(m_tmpSolverContactFrictionConstraintPool, frictions_, frictionCount_);
   interleave(contacts_, contactCount_, contactOrder_, interleaveRows);
   interleave(frictions_, frictionCount_, frictionOrder_, interleaveRows);
+  if (spreadRows) {
+    spread(contacts_, contactCount_, contactOrder_);
+    spread(frictions_, frictionCount_, frictionOrder_);
+  }
+  // The set-up's warm start has already changed the bodies' velocities.
+  deltas_.resize(size_t(m_tmpSolverBodyPool.size()));
+  for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+    deltas_[size_t(i)].linear = load(m_tmpSolverBodyPool[i].m_deltaLinearVelocity);
+    deltas_[size_t(i)].angular = load(m_tmpSolverBodyPool[i].m_deltaAngularVelocity);
+  }
   // A friction row names its contact row by Bullet's place for it.
   std::vector<int> at(static_cast<size_t>(contactCount_));
   for (int i = 0; i < contactCount_; ++i) at[size_t(contactOrder_[size_t(i)])] = i;
@@ -199,7 +266,7 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
     return btSequentialImpulseConstraintSolver::solveSingleIteration(
         iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
   if (iteration >= info.m_numIterations) return 0;
-  btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
+  BodyDelta* solverBodies = deltas_.data();
   float largest = 0;
   CompactRow* contacts = contacts_.data();
   for (int i = 0; i < contactCount_; ++i) {
@@ -222,6 +289,10 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
 btScalar ContactSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                                      const btContactSolverInfo& info) {
   if (ours_) {
+    for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+      store(m_tmpSolverBodyPool[i].m_deltaLinearVelocity, deltas_[size_t(i)].linear);
+      store(m_tmpSolverBodyPool[i].m_deltaAngularVelocity, deltas_[size_t(i)].angular);
+    }
     for (int i = 0; i < contactCount_; ++i)
       m_tmpSolverContactConstraintPool[contactOrder_[size_t(i)]].m_appliedImpulse = contacts_[size_t(i)].impulse;
     for (int i = 0; i < frictionCount_; ++i) {
