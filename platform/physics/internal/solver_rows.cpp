@@ -1,7 +1,6 @@
 #include "platform/physics/internal/solver_rows.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace tg::physics_detail {
 
@@ -178,7 +177,11 @@ void ContactSolver::spread(const btConstraintArray& pool, std::vector<int>& orde
   }
   // Rounds to places: each round starts after the rows of the rounds before it.
   int place = 0;
-  for (int& f : roundFill_) std::swap(f, place), place += f;
+  for (int& f : roundFill_) {
+    const int rows = f;
+    f = place;
+    place += rows;
+  }
   std::vector<int>& spread = nextOpen_;  // no longer needed as links
   spread.resize(size_t(count));
   for (int i = 0; i < count; ++i) spread[size_t(roundFill_[size_t(spread_[size_t(i)])]++)] = order[size_t(i)];
