@@ -1,7 +1,6 @@
 #include "platform/physics/internal/solver_rows.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace tg::physics_detail {
 
@@ -81,18 +80,18 @@ namespace {
 
 // One compact row: as solveRow, with each body's change of speed per unit impulse ready.
 template <bool Upper>
-inline float solveCompact(btSolverBody& a, btSolverBody& b, CompactRow& w) {
-  const Lanes s = add(add(mul(w.normalA, load(a.m_deltaLinearVelocity)), mul(w.turnA, load(a.m_deltaAngularVelocity))),
-                      add(mul(w.normalB, load(b.m_deltaLinearVelocity)), mul(w.turnB, load(b.m_deltaAngularVelocity))));
+inline float solveCompact(BodyDelta& a, BodyDelta& b, CompactRow& w) {
+  const Lanes s = add(add(mul(w.normalA, a.linear), mul(w.turnA, a.angular)),
+                      add(mul(w.normalB, b.linear), mul(w.turnB, b.angular)));
   const float before = w.impulse;
   float now = std::max(before + w.target - before * w.softness - sum3(s) * w.inverseMass, w.lower);
   if (Upper) now = std::min(now, w.upper);
   w.impulse = now;
   const Lanes j = splat(now - before);
-  store(a.m_deltaLinearVelocity, add(load(a.m_deltaLinearVelocity), mul(w.pushA, j)));
-  store(a.m_deltaAngularVelocity, add(load(a.m_deltaAngularVelocity), mul(w.spinA, j)));
-  store(b.m_deltaLinearVelocity, add(load(b.m_deltaLinearVelocity), mul(w.pushB, j)));
-  store(b.m_deltaAngularVelocity, add(load(b.m_deltaAngularVelocity), mul(w.spinB, j)));
+  a.linear = add(a.linear, mul(w.pushA, j));
+  a.angular = add(a.angular, mul(w.spinA, j));
+  b.linear = add(b.linear, mul(w.pushB, j));
+  b.angular = add(b.angular, mul(w.spinB, j));
   return now - before;
 }
 
@@ -103,31 +102,90 @@ inline float solveCompact(btSolverBody& a, btSolverBody& b, CompactRow& w) {
 // next to each other are mostly independent and the processor overlaps them. A settling
 // stack converges less well in that order (it takes longer to come to rest), so it is the
 // order only while a hand moves.
-void ContactSolver::interleave(std::vector<CompactRow>& rows, int count, std::vector<int>& order, bool turns) {
+void ContactSolver::interleave(const btConstraintArray& pool, std::vector<int>& order, bool turns) {
+  const int count = pool.size();
   order.clear();
   if (!turns) {
     for (int i = 0; i < count; ++i) order.push_back(i);
     return;
   }
-  std::vector<std::pair<int, int>> runs;  // first row, length
+  runs_.clear();  // each run's first row; the end of the last closes them
   for (int i = 0; i < count;) {
     int j = i + 1;
-    while (j < count && rows[size_t(j)].a == rows[size_t(i)].a && rows[size_t(j)].b == rows[size_t(i)].b) ++j;
-    runs.emplace_back(i, j - i);
+    while (j < count && pool[j].m_solverBodyIdA == pool[i].m_solverBodyIdA &&
+           pool[j].m_solverBodyIdB == pool[i].m_solverBodyIdB)
+      ++j;
+    runs_.push_back(i);
     i = j;
   }
+  runs_.push_back(count);
+  const size_t runs = runs_.size() - 1;
   for (int k = 0;; ++k) {
     bool any = false;
-    for (const auto& [first, length] : runs)
-      if (k < length) {
-        order.push_back(first + k);
+    for (size_t r = 0; r < runs; ++r)
+      if (runs_[r] + k < runs_[r + 1]) {
+        order.push_back(runs_[r] + k);
         any = true;
       }
     if (!any) break;
   }
-  std::vector<CompactRow> sorted(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) sorted[size_t(i)] = rows[size_t(order[size_t(i)])];
-  std::copy(sorted.begin(), sorted.end(), rows.begin());
+}
+
+// A row's result depends on the velocities of its two bodies only, so two rows with no moving
+// body in common give the same results in either order: only each body's own rows have to
+// keep their order. Rows next to each other that share a body wait for each other; so each row
+// goes into the first round of eight rows after the last round with one of its bodies (a
+// fixed body, which takes no impulse, does not count) that still has room, and the rounds
+// are solved one after the other. Every body's rows keep their order, so the sweep gives
+// what it gave, to the bit, and the rows of a round overlap in the processor.
+void ContactSolver::spread(const btConstraintArray& pool, std::vector<int>& order) {
+  constexpr int kRound = 8;
+  const int count = int(order.size());
+  const btSolverBody* bodies = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
+  lastRound_.assign(size_t(m_tmpSolverBodyPool.size()), -1);
+  roundFill_.clear();
+  nextOpen_.clear();
+  // The first round at or after k with room (k itself when it is a new one), the rounds that
+  // are full skipped and their links shortened as they are passed.
+  const auto open = [this](int k) {
+    int r = k;
+    while (r < int(roundFill_.size()) && nextOpen_[size_t(r)] != r) r = nextOpen_[size_t(r)];
+    while (k != r) {
+      const int n = nextOpen_[size_t(k)];
+      nextOpen_[size_t(k)] = r;
+      k = n;
+    }
+    return r;
+  };
+  spread_.resize(size_t(count));  // each row's round
+  for (int i = 0; i < count; ++i) {
+    const btSolverConstraint& c = pool[order[size_t(i)]];
+    const int a = c.m_solverBodyIdA, b = c.m_solverBodyIdB;
+    const bool movesA = bodies[a].m_originalBody != nullptr, movesB = bodies[b].m_originalBody != nullptr;
+    int from = 0;
+    if (movesA) from = std::max(from, lastRound_[size_t(a)] + 1);
+    if (movesB) from = std::max(from, lastRound_[size_t(b)] + 1);
+    const int k = open(from);
+    if (k == int(roundFill_.size())) {
+      roundFill_.push_back(0);
+      nextOpen_.push_back(k);
+    }
+    if (++roundFill_[size_t(k)] == kRound) nextOpen_[size_t(k)] = k + 1;
+    spread_[size_t(i)] = k;
+    if (movesA) lastRound_[size_t(a)] = k;
+    if (movesB) lastRound_[size_t(b)] = k;
+  }
+  // Rounds to places: each round starts after the rows of the rounds before it.
+  int place = 0;
+  for (int& f : roundFill_) {
+    const int rows = f;
+    f = place;
+    place += rows;
+  }
+  std::vector<int>& spread = nextOpen_;  // no longer needed as links
+  spread.resize(size_t(count));
+  for (int i = 0; i < count; ++i) spread[size_t(roundFill_[size_t(spread_[size_t(i)])]++)] = order[size_t(i)];
+  order.swap(spread);
 }
 
 btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
@@ -146,11 +204,14 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
           !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS));
   if (!ours_) return r;
   // Kept from step to step: growing them is all they are ever resized for.
-  const auto copy = [this](const btConstraintArray& pool, std::vector<CompactRow>& rows, int& count) {
+  const auto copy = [this](const btConstraintArray& pool, std::vector<CompactRow>& rows, int& count,
+                          std::vector<int>& order) {
+    interleave(pool, order, interleaveRows);
+    if (spreadRows) spread(pool, order);
     count = pool.size();
     if (rows.size() < size_t(count)) rows.resize(size_t(count) + size_t(count) / 4);
     for (int i = 0; i < pool.size(); ++i) {
-      const btSolverConstraint& c = pool[i];
+      const btSolverConstraint& c = pool[order[size_t(i)]];
       CompactRow& w = rows[size_t(i)];
       const btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
       const btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
@@ -176,14 +237,19 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
       w.contact = c.m_frictionIndex;
     }
   };
-  copy(m_tmpSolverContactConstraintPool, contacts_, contactCount_);
-  copy(m_tmpSolverContactFrictionConstraintPool, frictions_, frictionCount_);
-  interleave(contacts_, contactCount_, contactOrder_, interleaveRows);
-  interleave(frictions_, frictionCount_, frictionOrder_, interleaveRows);
+  copy(m_tmpSolverContactConstraintPool, contacts_, contactCount_, contactOrder_);
+  copy(m_tmpSolverContactFrictionConstraintPool, frictions_, frictionCount_, frictionOrder_);
+  // The set-up's warm start has already changed the bodies' velocities.
+  deltas_.resize(size_t(m_tmpSolverBodyPool.size()));
+  for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+    deltas_[size_t(i)].linear = load(m_tmpSolverBodyPool[i].m_deltaLinearVelocity);
+    deltas_[size_t(i)].angular = load(m_tmpSolverBodyPool[i].m_deltaAngularVelocity);
+  }
   // A friction row names its contact row by Bullet's place for it.
-  std::vector<int> at(static_cast<size_t>(contactCount_));
-  for (int i = 0; i < contactCount_; ++i) at[size_t(contactOrder_[size_t(i)])] = i;
-  for (int i = 0; i < frictionCount_; ++i) frictions_[size_t(i)].contact = at[size_t(frictions_[size_t(i)].contact)];
+  contactAt_.resize(size_t(contactCount_));
+  for (int i = 0; i < contactCount_; ++i) contactAt_[size_t(contactOrder_[size_t(i)])] = i;
+  for (int i = 0; i < frictionCount_; ++i)
+    frictions_[size_t(i)].contact = contactAt_[size_t(frictions_[size_t(i)].contact)];
   return r;
 }
 
@@ -199,7 +265,7 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
     return btSequentialImpulseConstraintSolver::solveSingleIteration(
         iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
   if (iteration >= info.m_numIterations) return 0;
-  btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
+  BodyDelta* solverBodies = deltas_.data();
   float largest = 0;
   CompactRow* contacts = contacts_.data();
   for (int i = 0; i < contactCount_; ++i) {
@@ -222,6 +288,10 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
 btScalar ContactSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                                      const btContactSolverInfo& info) {
   if (ours_) {
+    for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+      store(m_tmpSolverBodyPool[i].m_deltaLinearVelocity, deltas_[size_t(i)].linear);
+      store(m_tmpSolverBodyPool[i].m_deltaAngularVelocity, deltas_[size_t(i)].angular);
+    }
     for (int i = 0; i < contactCount_; ++i)
       m_tmpSolverContactConstraintPool[contactOrder_[size_t(i)]].m_appliedImpulse = contacts_[size_t(i)].impulse;
     for (int i = 0; i < frictionCount_; ++i) {

@@ -7,7 +7,9 @@
 // solved four lanes at a time (SSE2 where the processor has it) in a plain loop, the same
 // arithmetic up to rounding; while a hand moves, the
 // rows of one contact pair, which Bullet keeps together, are taken in turns with the other
-// pairs' so that rows next to each other do not wait for each other.
+// pairs' so that rows next to each other do not wait for each other. Then the rows are
+// spread so that each is followed by rows of other bodies (see the .cpp): the same sweep in
+// another order that gives the same results.
 #include <btBulletDynamicsCommon.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -41,10 +43,18 @@ struct alignas(16) CompactRow {
   int a, b, contact;
 };
 
+// A solver body's change of velocity so far, as the iterations keep it: side by side for all
+// bodies rather than inside Bullet's much larger solver bodies.
+struct alignas(32) BodyDelta {
+  Lanes linear, angular;
+};
+
 class ContactSolver : public btSequentialImpulseConstraintSolver {
  public:
   // The rows of each contact pair taken in turns with the other pairs' (see the .cpp).
   bool interleaveRows = false;
+  // The rows spread apart (see the .cpp); off, in the order above. The same results either way.
+  bool spreadRows = true;
 
  protected:
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
@@ -62,7 +72,11 @@ class ContactSolver : public btSequentialImpulseConstraintSolver {
   std::vector<CompactRow> contacts_, frictions_;
   int contactCount_ = 0, frictionCount_ = 0;
   std::vector<int> contactOrder_, frictionOrder_;  // Bullet's row for each of ours
-  static void interleave(std::vector<CompactRow>& rows, int count, std::vector<int>& order, bool turns);
+  std::vector<BodyDelta> deltas_;  // per solver body, from the set-up's warm start to the finish
+  std::vector<int> runs_, lastRound_, roundFill_, nextOpen_, spread_, contactAt_;  // scratch of the ordering
+  // Both fill `order` with Bullet's rows of `pool` in the order they are to be solved in.
+  void interleave(const btConstraintArray& pool, std::vector<int>& order, bool turns);
+  void spread(const btConstraintArray& pool, std::vector<int>& order);
 };
 
 }  // namespace tg::physics_detail
