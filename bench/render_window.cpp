@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_window.h"
 #include "scenes/all_scenes.h"
 #include "platform/core/frame_clock.h"
 #include "platform/core/frame_loop.h"
@@ -159,17 +160,7 @@ void startUp(const std::string& binary, const std::string& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY")) {
-    std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", argv[0]};
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    std::vector<char*> cargs;
-    for (auto& a : args) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    unsetenv("SDL_VIDEODRIVER");
-    execvp("xvfb-run", cargs.data());
-    std::perror("xvfb-run");
-    return 1;
-  }
+  tg::bench::ensureDisplay(argc, argv);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::filesystem::path self = std::filesystem::absolute(argv[0]);
   const std::string binary = argc > 1 && argv[1][0] != '-' ? argv[1] : (self.parent_path().parent_path() / "teeterglide").string();
