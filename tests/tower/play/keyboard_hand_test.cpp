@@ -74,16 +74,11 @@ class KeyboardHand : public TowerPlay {
     if (std::abs(across) > std::abs(along)) return across > 0 ? Key::Right : Key::Left;
     return along > 0 ? Key::Up : Key::Down;
   }
-  void keyDown(Key k) {
+  void keyDown(Key k) { key(InputEvent::Kind::KeyDown, k); }
+  void keyUp(Key k) { key(InputEvent::Kind::KeyUp, k); }
+  void key(InputEvent::Kind kind, Key k) {
     InputEvent e;
-    e.kind = InputEvent::Kind::KeyDown;
-    e.key = k;
-    script_.at(now() + 0.01, e);
-    frames(2);
-  }
-  void keyUp(Key k) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyUp;
+    e.kind = kind;
     e.key = k;
     script_.at(now() + 0.01, e);
     frames(2);
