@@ -18,23 +18,9 @@ cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${FUZZ_JOBS:-6}
 
-install_clang() {
-  local missing=()
-  for p in clang libclang-rt-14-dev; do
-    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$p")
-  done
-  [[ ${#missing[@]} -eq 0 ]] && return
-  local as_root=()
-  [[ $(id -u) -ne 0 ]] && as_root=(sudo)
-  echo "Installing: ${missing[*]}" >&2
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
-
 do_build() {
   tools/install-deps.sh
-  install_clang
+  tools/install-deps.sh clang libclang-rt-14-dev
   cmake -S tools/fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
   cmake --build "$build" -j "$jobs"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the game need.
+# Installs the Debian packages the build, the tests and the game need, or,
+# given package names, those (the tools that need more call it so).
 # Idempotent and quiet when everything is already there; uses sudo when not
 # run as root, and runs `apt-get update` only when something is missing.
+#
+#   tools/install-deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -12,6 +15,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri xdotool
 )
+[[ $# -gt 0 ]] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -43,8 +43,6 @@ die() { log "error: $*"; exit 1; }
 src_pkgs=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer bullet)
 
 # ---------------------------------------------------------------- host tools
-as_root=()
-if [[ $(id -u) -ne 0 ]]; then as_root=(sudo); fi
 need_host=(emscripten dpkg-dev cmake ninja-build make pkg-config xz-utils python3 nodejs)
 missing=()
 for p in "${need_host[@]}"; do
@@ -60,13 +58,7 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   fi
 fi
 if [[ ${#missing[@]} -gt 0 ]]; then
-  log "installing ${missing[*]}"
-  if [[ ${#as_root[@]} -gt 0 ]] && ! command -v sudo >/dev/null; then
-    die "need root or sudo to install: ${missing[*]}"
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  "$(dirname "${BASH_SOURCE[0]}")/../install-deps.sh" "${missing[@]}" || die "could not install: ${missing[*]}"
 fi
 
 # Debian's emscripten runs its JS tools with `node` and finds acorn through

@@ -27,14 +27,7 @@ fonts=(DejaVuSans.ttf DejaVuSans-Bold.ttf)
 need=()
 [[ -x /usr/bin/pyftsubset ]] || need+=(fonttools)
 [[ -f "$font_dir/${fonts[0]}" || -n "${TG_FONT_DIR:-}" ]] || need+=(fonts-dejavu-core)
-if [[ ${#need[@]} -gt 0 ]]; then
-  echo "subset-fonts: installing ${need[*]}" >&2
-  as_root=()
-  [[ $(id -u) -eq 0 ]] || as_root=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+[[ ${#need[@]} -eq 0 ]] || "$(dirname "${BASH_SOURCE[0]}")/../install-deps.sh" "${need[@]}"
 for f in "${fonts[@]}"; do
   [[ -f "$font_dir/$f" ]] || { echo "subset-fonts: no $font_dir/$f" >&2; exit 1; }
 done

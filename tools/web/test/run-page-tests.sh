@@ -9,17 +9,11 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 dir="$(cd "${1:?usage: run-page-tests.sh BUILD_DIR [NAME_PART]}" && pwd)"
 shift
 
+# npm may come with a node from another repository: a command on PATH will do.
 missing=()
 command -v chromium >/dev/null || missing+=(chromium)
 command -v npm >/dev/null || missing+=(npm)
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "web-test: installing ${missing[*]}" >&2
-  as_root=()
-  [[ $(id -u) -eq 0 ]] || as_root=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+[[ ${#missing[@]} -eq 0 ]] || "$here/../../install-deps.sh" "${missing[@]}"
 if [[ ! -f "$here/node_modules/.package-lock.json" ||
       "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]]; then
   (cd "$here" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >&2)

@@ -10,17 +10,11 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 screenshot="${1:-/tmp/web-smoke.png}"
 
+# npm may come with a node from another repository: a command on PATH will do.
 missing=()
 command -v chromium >/dev/null || missing+=(chromium)
 command -v npm >/dev/null || missing+=(npm)
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "run-smoke: installing ${missing[*]}" >&2
-  as_root=()
-  [[ $(id -u) -eq 0 ]] || as_root=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+[[ ${#missing[@]} -eq 0 ]] || "$here/../../install-deps.sh" "${missing[@]}"
 
 out="$("$here/../smoke/build.sh" | tail -n 1)"
 
