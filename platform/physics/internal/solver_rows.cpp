@@ -182,10 +182,9 @@ void ContactSolver::spread(const btConstraintArray& pool, std::vector<int>& orde
     f = place;
     place += rows;
   }
-  std::vector<int>& spread = nextOpen_;  // no longer needed as links
-  spread.resize(size_t(count));
-  for (int i = 0; i < count; ++i) spread[size_t(roundFill_[size_t(spread_[size_t(i)])]++)] = order[size_t(i)];
-  order.swap(spread);
+  placed_.resize(size_t(count));
+  for (int i = 0; i < count; ++i) placed_[size_t(roundFill_[size_t(spread_[size_t(i)])]++)] = order[size_t(i)];
+  order.swap(placed_);
 }
 
 btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,

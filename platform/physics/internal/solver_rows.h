@@ -73,7 +73,7 @@ class ContactSolver : public btSequentialImpulseConstraintSolver {
   int contactCount_ = 0, frictionCount_ = 0;
   std::vector<int> contactOrder_, frictionOrder_;  // Bullet's row for each of ours
   std::vector<BodyDelta> deltas_;  // per solver body, from the set-up's warm start to the finish
-  std::vector<int> runs_, lastRound_, roundFill_, nextOpen_, spread_, contactAt_;  // scratch of the ordering
+  std::vector<int> runs_, lastRound_, roundFill_, nextOpen_, spread_, placed_, contactAt_;  // scratch of the ordering
   // Both fill `order` with Bullet's rows of `pool` in the order they are to be solved in.
   void interleave(const btConstraintArray& pool, std::vector<int>& order, bool turns);
   void spread(const btConstraintArray& pool, std::vector<int>& order);
