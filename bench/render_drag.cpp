@@ -205,13 +205,7 @@ int main(int argc, char** argv) {
   }
   SDL_Event e;
   while (SDL_PollEvent(&e)) window->handleEvent(e);
-  GlRendererSettings look;
-  look.shadowMapSizePixels = settings.shadowMapSizePixels;
-  look.antiAliasingSamples = settings.antiAliasingSamples;
-  look.softShadows = settings.softShadows;
-  look.distanceFog = settings.distanceFog;
-  look.edgeBevels = settings.edgeBevels;
-  look.roundParticles = settings.roundParticles;
+  const GlRendererSettings look = GlRendererSettings::from(settings);
   GlRendererSettings plain = look;
   plain.antiAliasingSamples = 0;
   GlRenderer ours(look), oursNoAa(plain);
