@@ -87,6 +87,7 @@ class GlRenderer final : public FrameRenderer {
     int64_t shownPixels = 0;       // of the picture with the interface
     bool wholeShadowMap = false;
     int64_t shadowTexels = 0;      // of the shadow map (0: kept)
+    int rectsBeginningAtAQuad = 0; // redrawn from an opaque quad up, not from the 3-D picture
   };
   const Redrawn& lastRedrawn() const { return redrawn_; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -18,11 +19,77 @@ float interfaceQuadGrowth(float cornerRadius, float edgeSoftness) {
   return shaped ? std::max(1.0f, edgeSoftness) : 0.0f;
 }
 
+PixelRect pixelsDrawnBy(const InterfaceQuad& q) {
+  if (q.cornerRadius > 0 || q.edgeSoftness > 1) return q.bounds;
+  // A plain quad is drawn one sample a pixel: it reaches the pixels whose centres it covers,
+  // give or take the driver's rounding.
+  constexpr float kRoom = 0.01f;
+  const PixelRect centres{int(std::ceil(q.rect.min.x - 0.5f - kRoom)), int(std::ceil(q.rect.min.y - 0.5f - kRoom)),
+                          int(std::floor(q.rect.max.x - 0.5f + kRoom)) + 1, int(std::floor(q.rect.max.y - 0.5f + kRoom)) + 1};
+  return centres.clipped(q.bounds);
+}
+
 InterfaceQuad placedQuad(InterfaceQuad q) {
   // The quad is drawn grown by its smoothed edge; a pixel more for samples and rounding.
   const float grow = interfaceQuadGrowth(q.cornerRadius, q.edgeSoftness) + 1;
   q.bounds = PixelRect::around(q.rect.min - Vec2(grow), q.rect.max + Vec2(grow));
   return q;
+}
+
+namespace {
+
+// Whether every texel of `picture` that a pixel of `pixels` can sample is opaque.
+bool opaqueWhereSampled(const InterfaceQuad& q, const PixelRect& pixels) {
+  const ImageData& p = *q.picture;
+  if (p.maker || p.width <= 0 || p.height <= 0 || p.rgba.size() < size_t(p.width) * size_t(p.height) * 4) return false;
+  const Vec2 size = q.rect.max - q.rect.min;
+  if (size.x <= 0 || size.y <= 0) return false;
+  // Texture coordinates of the pixels' outer edges (rows of the picture from the top, pixel
+  // rows from the bottom), one texel more each way for filtering. Where that reaches an edge
+  // of the picture, the whole of that side, which wrapped addressing would read.
+  auto texels = [](float a, float b, int n) {
+    const float lo = std::min(a, b) * float(n), hi = std::max(a, b) * float(n);
+    int t0 = int(std::floor(lo)) - 1, t1 = int(std::ceil(hi)) + 1;
+    if (t0 < 0 || t1 > n) t0 = 0, t1 = n;
+    return std::pair{t0, t1};
+  };
+  auto u = [&](float x) { return q.uv.x + (q.uv.z - q.uv.x) * std::clamp((x - q.rect.min.x) / size.x, 0.0f, 1.0f); };
+  auto v = [&](float y) { return q.uv.w + (q.uv.y - q.uv.w) * std::clamp((y - q.rect.min.y) / size.y, 0.0f, 1.0f); };
+  const auto [x0, x1] = texels(u(float(pixels.x0)), u(float(pixels.x1)), p.width);
+  const auto [y0, y1] = texels(v(float(pixels.y0)), v(float(pixels.y1)), p.height);
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* a = &p.rgba[(size_t(y) * size_t(p.width) + size_t(x0)) * 4 + 3];
+    for (int x = x0; x < x1; ++x, a += 4)
+      if (*a != 255) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool hidesWhatIsBeneath(const InterfaceQuad& q, const PixelRect& pixels) {
+  if (pixels.empty() || !(q.colour.a >= 1)) return false;
+  // Inside a shaped quad by its corner radius and a soft edge more, the shape is solid.
+  float inset = 0;
+  if (q.cornerRadius > 0 || q.edgeSoftness > 1) {
+    const Vec2 half = (q.rect.max - q.rect.min) * 0.5f;
+    inset = std::min(q.cornerRadius, std::min(half.x, half.y)) + std::max(q.edgeSoftness, 1.0f);
+  }
+  // Every pixel centre of `pixels` within the solid part, with room for the driver's rounding.
+  constexpr float kRoom = 0.01f;
+  if (!(q.rect.min.x + inset + kRoom <= float(pixels.x0) + 0.5f && q.rect.min.y + inset + kRoom <= float(pixels.y0) + 0.5f &&
+        q.rect.max.x - inset - kRoom >= float(pixels.x1) - 0.5f && q.rect.max.y - inset - kRoom >= float(pixels.y1) - 0.5f))
+    return false;
+  return !q.picture || opaqueWhereSampled(q, pixels);
+}
+
+QuadPosition firstQuadToDraw(const std::vector<const std::vector<InterfaceQuad>*>& lists, const PixelRect& pixels) {
+  for (size_t l = lists.size(); l-- > 0;)
+    for (size_t i = lists[l]->size(); i-- > 0;) {
+      const InterfaceQuad& q = (*lists[l])[i];
+      if (q.bounds.contains(pixels) && hidesWhatIsBeneath(q, pixels)) return {l, i};
+    }
+  return {lists.size(), 0};
 }
 
 namespace {

@@ -29,8 +29,25 @@ struct InterfaceQuad {
 
 // How far outside its rectangle a quad of this shape draws (its smoothed edge).
 float interfaceQuadGrowth(float cornerRadius, float edgeSoftness);
+// The pixels the quad changes when drawn: its bounds, or for a plain (unshaped) quad only
+// the pixels whose centres it covers.
+PixelRect pixelsDrawnBy(const InterfaceQuad& quad);
 // The quad with its bounds worked out.
 InterfaceQuad placedQuad(InterfaceQuad quad);
+
+// Whether `quad` alone decides every pixel of `pixels`: it covers each of them at full
+// opacity (its colour, its shape there and every texel of its picture that can be sampled
+// there), so nothing drawn before it shows through. A frame that redraws only such a
+// rectangle starts with that quad.
+bool hidesWhatIsBeneath(const InterfaceQuad& quad, const PixelRect& pixels);
+// Where drawing `pixels` can start in the draw lists `lists` (drawn in order, each back to
+// front): the list and quad of the last one that hides what is beneath it there, or
+// {lists.size(), 0} when none does and the whole stack must be drawn over the 3-D picture.
+struct QuadPosition {
+  size_t list = 0;
+  size_t quad = 0;
+};
+QuadPosition firstQuadToDraw(const std::vector<const std::vector<InterfaceQuad>*>& lists, const PixelRect& pixels);
 
 // Appends the scene's interface, back to front.
 void buildInterfaceDrawList(Scene& scene, std::vector<InterfaceQuad>& out);

@@ -64,7 +64,7 @@ PixelRect pixelsShowingTexels(const InterfaceQuad& q, const PixelRect& texels, i
   // Up: rows from the top, so v runs from uv.w (the bottom row) at rect.min.y to uv.y at rect.max.y.
   if (!wholeY) pixelsOf(float(t.y0) / float(height), float(t.y1) / float(height), q.uv.w, q.uv.y, q.rect.min.y, q.rect.max.y, &py0, &py1);
   // A pixel more for rounding.
-  return PixelRect::around({px0, py0}, {px1, py1}).grown(1).clipped(q.bounds);
+  return PixelRect::around({px0, py0}, {px1, py1}).grown(1).clipped(pixelsDrawnBy(q));
 }
 
 }  // namespace tg

@@ -21,8 +21,9 @@ void drawScreenRect(Program& p, MeshBuffers& meshes, ScreenRect r, Color c, GLui
 }
 
 void drawInterface(const std::vector<InterfaceQuad>& quads, Program& p, MeshBuffers& meshes, TextureCache& textures,
-                   const PixelRect* within) {
-  for (const InterfaceQuad& q : quads) {
+                   const PixelRect* within, size_t first) {
+  for (size_t i = first; i < quads.size(); ++i) {
+    const InterfaceQuad& q = quads[i];
     if (within && !q.bounds.intersects(*within)) continue;
     drawScreenRect(p, meshes, q.rect, q.colour, q.picture ? textures.texture(q.picture) : 0, q.uv,
                    ScreenShape{q.cornerRadius, q.edgeSoftness, q.gloss});

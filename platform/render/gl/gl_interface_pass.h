@@ -24,8 +24,9 @@ struct ScreenShape {
 // One rectangle in drawable pixels, coloured, optionally textured (rows from the top).
 void drawScreenRect(Program& program, MeshBuffers& meshes, ScreenRect rect, Color colour, GLuint texture,
                     Vec4 uv = {0, 0, 1, 1}, ScreenShape shape = {});
-// The quads that touch `within` (all of them when it is null); the caller sets the scissor.
+// The quads from `first` on that touch `within` (all of them when it is null); the caller
+// sets the scissor.
 void drawInterface(const std::vector<InterfaceQuad>& quads, Program& program, MeshBuffers& meshes, TextureCache& textures,
-                   const PixelRect* within = nullptr);
+                   const PixelRect* within = nullptr, size_t first = 0);
 
 }  // namespace tg::gl

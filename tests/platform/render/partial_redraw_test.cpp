@@ -303,6 +303,8 @@ TEST_P(PartialRedraw, EqualsTheWholeFramePixelForPixel) {
       if (double(redrawn.shownPixels) * 8 > double(side * side))
         return "a picture changed in a patch redraws that patch, not " + std::to_string(redrawn.shownPixels) +
                " pixels of a picture of " + std::to_string(int(side * side));
+      // The picture is opaque and the patch inside it: what lies beneath is not drawn again.
+      if (redrawn.rectsBeginningAtAQuad == 0) return "the patch is redrawn from the picture up";
     }
     if ((partly.samplesInUse() > 1) != (setup.samples > 1)) return "multisampled as asked";
 
