@@ -114,15 +114,23 @@ const std::vector<std::pair<std::string, Picture (*)(int)>>& recipes() {
   return r;
 }
 
+VideoClipPtr clip(const std::string& name, Picture (*draw)(int)) {
+  return std::make_shared<const VideoClip>(name, kFrames, kFps, draw);
+}
+
 }  // namespace
 
 using VideoBook = RecipeBook<VideoClipPtr, Picture (*)(int)>;
 
 VideoClipPtr VideoLibrary::get(std::string_view name) {
   static VideoBook book;
-  return book.get(recipes(), name, [](const std::string& n, auto draw) {
-    return std::make_shared<const VideoClip>(n, kFrames, kFps, draw);
-  });
+  return book.get(recipes(), name, clip);
+}
+
+VideoClipPtr VideoLibrary::make(std::string_view name) {
+  for (const auto& [n, draw] : recipes())
+    if (n == name) return clip(n, draw);
+  return nullptr;
 }
 
 const std::vector<std::string>& VideoLibrary::names() {
