@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 #include "platform/video/video_library.h"
@@ -106,6 +107,7 @@ struct PlainClip {
   const char* name;
   Picture (*draw)(int frame);
 };
+void PrintTo(const PlainClip& c, std::ostream* os) { *os << c.name; }
 
 class ClipFrames : public ::testing::TestWithParam<PlainClip> {};
 
