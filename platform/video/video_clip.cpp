@@ -14,15 +14,15 @@ VideoClip::VideoClip(std::string name, int frameCount, double framesPerSecond, F
 
 Picture VideoClip::frame(int i) const {
   std::lock_guard lock(mutex_);
-  return made(i);
+  return madeLocked(i);
 }
 
 void VideoClip::makeAhead(int i) const {
   std::lock_guard lock(mutex_);
-  made(i);
+  madeLocked(i);
 }
 
-const Picture& VideoClip::made(int i) const {
+const Picture& VideoClip::madeLocked(int i) const {
   i %= frameCount_;
   if (i < 0) i += frameCount_;
   const auto k = size_t(i);

@@ -29,7 +29,7 @@ class VideoClip {
   void makeAhead(int i) const;
 
  private:
-  const Picture& made(int i) const;  // with mutex_ held
+  const Picture& madeLocked(int i) const;  // with mutex_ held
 
   std::string name_;
   int frameCount_;

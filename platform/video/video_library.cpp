@@ -23,8 +23,9 @@ struct Rgb {
 
 Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
-// The nearest of 256 levels, as std::lround would give it: 255 v is below 256, so adding a
-// half in double is exact and truncating it rounds halves up. It saves a call a channel.
+// The nearest of 256 levels, as std::lround gives it but without a call a channel: 255 v is a
+// float below 256, so a half added in double is exact (or too small to matter) and truncating
+// rounds halves up.
 uint8_t level(float v) { return uint8_t(int(double(std::clamp(v, 0.0f, 1.0f) * 255) + 0.5)); }
 
 using Texel = std::array<uint8_t, 4>;
