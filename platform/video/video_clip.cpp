@@ -13,9 +13,18 @@ VideoClip::VideoClip(std::string name, int frameCount, double framesPerSecond, F
       made_(size_t(frameCount_), false) {}
 
 Picture VideoClip::frame(int i) const {
+  std::lock_guard lock(mutex_);
+  return madeLocked(i);
+}
+
+void VideoClip::makeAhead(int i) const {
+  std::lock_guard lock(mutex_);
+  madeLocked(i);
+}
+
+const Picture& VideoClip::madeLocked(int i) const {
   i %= frameCount_;
   if (i < 0) i += frameCount_;
-  std::lock_guard lock(mutex_);
   const auto k = size_t(i);
   if (!made_[k]) {
     made_[k] = true;

@@ -1,7 +1,7 @@
 #pragma once
 // A short animated picture made in code: a frame count, a rate and a function that draws
-// frame i. Frames are drawn once, on first use, and then shared (do not change their
-// pixels).
+// frame i. Frames are drawn once, on first use or when asked ahead of it, and then shared
+// (do not change their pixels). Safe from any thread.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,8 +25,12 @@ class VideoClip {
   double lengthSeconds() const { return frameCount_ / fps_; }
   // Frame `i` wrapped into the clip's range; null when the maker gave nothing.
   Picture frame(int i) const;
+  // Makes frame `i` now unless it is made, so that showing it later costs nothing.
+  void makeAhead(int i) const;
 
  private:
+  const Picture& madeLocked(int i) const;  // with mutex_ held
+
   std::string name_;
   int frameCount_;
   double fps_;

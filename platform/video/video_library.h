@@ -15,6 +15,8 @@ class VideoLibrary {
   static constexpr int kFramePixels = 160;
   // Null for an unknown name.
   static VideoClipPtr get(std::string_view name);
+  // A clip of its own with no frame made yet (benchmarks, tests); get() keeps one for the run.
+  static VideoClipPtr make(std::string_view name);
   static const std::vector<std::string>& names();
 };
 

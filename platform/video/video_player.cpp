@@ -24,8 +24,12 @@ void VideoPlayer::onFrame() {
   if (!clip_) return;
   // Wrapped to the clip's length so the clock never grows without bound.
   seconds_ = std::fmod(seconds_ + time().realFrameSeconds, clip_->lengthSeconds());
+  const int was = frame_;
   frame_ = int(seconds_ * clip_->framesPerSecond()) % clip_->frameCount();
   show();
+  // Nothing new shown, so most likely nothing to draw: the next frame is made now rather
+  // than in the frame that shows it.
+  if (frame_ == was) clip_->makeAhead(frame_ + 1);
 }
 
 void VideoPlayer::show() {

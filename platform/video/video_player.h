@@ -2,7 +2,8 @@
 // Plays a video clip into an image, looping, in real time (a paused game still shows its
 // promotion videos moving). Whatever clip it is given plays from its first frame; giving
 // the clip it already plays changes nothing. While its object is inactive it stands still.
-// Without a target it shows the clip in the Image on its own object.
+// Without a target it shows the clip in the Image on its own object. On a frame that shows
+// nothing new it has the clip make the next frame, so a frame that shows one seldom waits for it.
 #include "platform/core/behaviour.h"
 #include "platform/core/object_handle.h"
 #include "platform/ui/ui_elements.h"

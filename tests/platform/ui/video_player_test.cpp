@@ -3,7 +3,10 @@
 // the clips made in code.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "tests/platform/ui/ui_scene_fixture.h"
 #include "platform/video/video_library.h"
@@ -83,6 +86,28 @@ TEST_F(VideoScene, AnInactivePlayerStandsStill) {
   EXPECT_EQ(shown(*icon), 3);
 }
 
+TEST_F(VideoScene, EachFrameIsMadeAheadOfTheFrameThatShowsIt) {
+  build();
+  start();
+  std::vector<int> made;
+  player->setClip(std::make_shared<const VideoClip>("counted", 6, 12, [&made](int i) {
+    made.push_back(i);
+    Picture p = ImageData::make(1, 1);
+    p->setPixel(0, 0, uint8_t(i), 0, 0, 255);
+    return p;
+  }));
+  EXPECT_EQ(made, std::vector<int>{0}) << "the first frame is needed at once";
+  int lastShown = 0;
+  for (int f = 0; f < 60; ++f) {  // two loops at 60 game frames a second
+    const size_t before = made.size();
+    loop->runFrames(1);
+    if (shown(*icon) == lastShown) continue;
+    lastShown = shown(*icon);
+    EXPECT_EQ(made.size(), before) << "frame " << lastShown << " was made in the frame that showed it";
+  }
+  EXPECT_EQ(made, (std::vector<int>{0, 1, 2, 3, 4, 5})) << "each made once, in order";
+}
+
 TEST_F(VideoScene, ACopyDrivesItsOwnImage) {
   GameObject& prefab = scene.createTemplate("promo");
   prefab.add<RectTransform>();
@@ -111,6 +136,26 @@ TEST(VideoClips, BadSettingsAreMadeSane) {
   const VideoClip nan("nan", 3, std::nan(""), [](int) { return ImageData::make(1, 1); });
   EXPECT_EQ(nan.framesPerSecond(), 1);
   EXPECT_EQ(nan.frame(-1), nan.frame(2)) << "indices wrap, and a frame is made once";
+}
+
+TEST(VideoClips, FramesAskedFromSeveralThreadsAreMadeOnce) {
+  std::atomic<int> makes = 0;
+  const VideoClip clip("shared", 8, 12, [&makes](int) {
+    ++makes;
+    return ImageData::make(4, 4);
+  });
+  std::vector<std::vector<Picture>> seen(4);
+  std::vector<std::thread> threads;
+  for (auto& pictures : seen)
+    threads.emplace_back([&clip, &pictures] {
+      for (int i = 0; i < 16; ++i) {
+        clip.makeAhead(i + 1);
+        pictures.push_back(clip.frame(i));
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(makes, 8);
+  for (const auto& pictures : seen) EXPECT_EQ(pictures, seen.front()) << "every thread sees the same frames";
 }
 
 TEST(VideoClips, TheCarouselClipsMoveAndLoop) {
