@@ -164,6 +164,8 @@ PhysicsStats PhysicsWorld::stats() const {
   return s;
 }
 
+uint64_t PhysicsWorld::motionStamp() const { return bullet_->motionStamp(); }
+
 int PhysicsWorld::openContactsOf(const GameObject& object) const {
   const Entry* e = bullet_->find(object.id());
   return e ? ledger_->openCountOf(e->serial) : 0;

@@ -69,6 +69,9 @@ class PhysicsWorld final : public SceneSystem {
   std::optional<RaycastHit> raycastFromScreen(Vec2 screenPoint) const;
 
   PhysicsStats stats() const;
+  // Moves whenever any body's speed may have changed (a step, a body added, changed or
+  // removed, a speed or push set); what is worked out from speeds holds while it stands.
+  uint64_t motionStamp() const;
   // Open contacts of one object (pairs it is part of).
   int openContactsOf(const GameObject& object) const;
 

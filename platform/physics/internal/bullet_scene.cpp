@@ -178,6 +178,7 @@ void BulletScene::removeFromWorld(Entry& e) {
   e.rb.reset();
   e.shape.reset();
   structureChanged_ = true;
+  ++motionStamp_;
 }
 
 void BulletScene::rebuild(Entry& e, GameObject& o, const ShapeKey& key) {
@@ -240,11 +241,13 @@ void BulletScene::rebuild(Entry& e, GameObject& o, const ShapeKey& key) {
   e.seenVersion = o.transform().version();
   wakePartners(e);
   structureChanged_ = true;
+  ++motionStamp_;
   if (key.kind == BodyKind::Dynamic) addedBodies_ = true;
 }
 
 void BulletScene::applyMotionProperties(Entry& e) {
   if (!e.rb) return;
+  ++motionStamp_;
   btRigidBody& rb = *e.rb;
   const Collider* c = e.collider;
   const float friction = c && c->friction() >= 0 ? c->friction() : settings_.defaultFriction;
@@ -379,6 +382,7 @@ bool BulletScene::hasWork() const {
 
 void BulletScene::step(double seconds) {
   if (!(seconds > 0)) return;
+  ++motionStamp_;
   // Both are process-wide in Bullet: set for this world's step, whatever ran before it.
   gCalculateCombinedFrictionCallback = &combineFriction;
   gCalculateCombinedRestitutionCallback = &combineRestitution;

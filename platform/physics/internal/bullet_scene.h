@@ -112,6 +112,10 @@ class BulletScene {
   btDiscreteDynamicsWorld& world() { return *world_; }
   const btDiscreteDynamicsWorld& world() const { return *world_; }
   uint64_t worldSteps() const { return worldSteps_; }
+  // Moves whenever a body's speed may have changed: a step, a body added, rebuilt or
+  // removed, its motion properties applied, or a speed or push set from game code.
+  uint64_t motionStamp() const { return motionStamp_; }
+  void noteMotion() { ++motionStamp_; }
 
   static uint64_t pairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
@@ -146,6 +150,7 @@ class BulletScene {
   bool fineSteps_ = false;
   btScalar lastStepSeconds_ = 0;
   uint64_t worldSteps_ = 0;
+  uint64_t motionStamp_ = 1;
 };
 
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
