@@ -1,6 +1,7 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <functional>
 #include <unordered_set>
@@ -12,7 +13,14 @@ namespace {
 ObjectTable& table() { return ObjectTable::instance(); }
 }  // namespace
 
-Scene::Scene(SceneSettings settings) : settings_(std::move(settings)) {}
+namespace {
+// Process-wide, so that the stamps of two scenes never meet (Scene::objectsStamp).
+std::atomic<uint64_t> lastObjectsStamp{0};
+}  // namespace
+
+Scene::Scene(SceneSettings settings) : settings_(std::move(settings)) { objectsChanged(); }
+
+void Scene::objectsChanged() { objectsStamp_ = lastObjectsStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 namespace {
 thread_local Scene* runningScene = nullptr;
@@ -94,6 +102,7 @@ GameObject& Scene::make(std::string name, GameObject* parent, bool isTemplate) {
   GameObject& o = *owned;
   o.id_ = table().add(std::move(owned));
   o.creationOrder_ = nextCreationOrder_++;
+  objectsChanged();
   objects_.push_back(o.id_);
   if (parent) {
     o.transform_.parent_ = ObjectRef(parent);
@@ -117,6 +126,7 @@ GameObject& Scene::createTemplate(std::string name, GameObject* parent) {
 void Scene::finishBuild() {
   assert(building_ && "finishBuild called twice");
   building_ = false;
+  objectsChanged();
   // Arm every object first, then run handlers in build order, so that every object of the
   // scene exists with its fields set before the first onCreated.
   std::vector<GameObject*> armed;
@@ -143,6 +153,7 @@ void Scene::finishBuild() {
 
 void Scene::enterScene(GameObject& o) {
   o.inScene_ = true;
+  objectsChanged();
   const GameObject* p = o.transform_.parent();
   o.effectiveActive_ = o.activeSelf_ && (!p || p->effectiveActive_);
   std::vector<Behaviour*> added;
@@ -198,6 +209,7 @@ void Scene::refreshActive(GameObject& o, bool parentActive) {
   const bool now = o.inScene_ && !o.isTemplate_ && o.activeSelf_ && parentActive;
   if (now != o.effectiveActive_) {
     o.effectiveActive_ = now;
+    objectsChanged();
     for (auto& c : o.components_)
       if (!dynamic_cast<Behaviour*>(c.get())) c->onEffectiveActiveChanged(now);
     runCreation(o);
@@ -258,6 +270,7 @@ void Scene::markDestroying(GameObject& o, std::vector<ObjectRef>& marked) {
 void Scene::destroy(GameObject* object) {
   if (!object || object->destroying_) return;
   assert(&object->scene() == this && "destroying an object of another scene");
+  objectsChanged();
   std::vector<ObjectRef> marked;
   markDestroying(*object, marked);
   pendingDestroy_.push_back(object->id_);
@@ -361,6 +374,7 @@ void Scene::runLateFrameHandlers() {
 void Scene::destroyPending() {
   // Contact-end reports may destroy further objects; those go in the same frame.
   while (!pendingDestroy_.empty()) {
+    objectsChanged();
     std::vector<ObjectId> roots;
     roots.swap(pendingDestroy_);
     std::vector<GameObject*> dying;  // parents before children

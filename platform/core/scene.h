@@ -63,6 +63,17 @@ class Scene {
   template <class F>
   GameObject* firstObject(F&& test) const;
   size_t objectCount() const { return objects_.size(); }
+  // Moves whenever what a lookup of objects can find changes: an object made, destroyed or
+  // gone, a name or tag set, an activity changed, a component added. A lookup asked every
+  // frame keeps its answer while this stands. No two scenes of a process share a value, so
+  // an answer copied along with its keeper into another scene is found again.
+  uint64_t objectsStamp() const { return objectsStamp_; }
+  // Camera::main's answer, kept against objectsStamp() (it is asked several times a frame).
+  struct KeptLookup {
+    uint64_t stamp = 0;
+    Component* found = nullptr;
+  };
+  KeptLookup& mainCameraLookup() const { return mainCamera_; }
 
   // --- frame state ---
   const GameTime& time() const { return time_; }
@@ -166,6 +177,7 @@ class Scene {
   void runCreation(GameObject& o);
   void syncActivation(GameObject& o, Behaviour& b);
   void markDestroying(GameObject& o, std::vector<ObjectRef>& marked);
+  void objectsChanged();
 
   SceneSettings settings_;
   GameTime time_;
@@ -188,6 +200,8 @@ class Scene {
   std::vector<ObjectId> pendingDestroy_;
   uint64_t nextCreationOrder_ = 1;
   uint64_t changeStamp_ = 1;
+  uint64_t objectsStamp_ = 0;  // set by the constructor
+  mutable KeptLookup mainCamera_;
   uint64_t interfaceStamp_ = 0;
   TouchedElements touched_{true, {}};
   bool building_ = true;
