@@ -42,13 +42,23 @@ std::vector<std::pair<Vec2, Vec2>> PathCameraClearance::obstacles(Vec2 screen) c
   return out;
 }
 
+const std::vector<ObjectRef>& PathCameraClearance::markers() {
+  const Scene& s = scene();
+  if (markersStamp_ == s.objectsStamp()) return markers_;
+  markersStamp_ = s.objectsStamp();
+  markers_.clear();
+  for (GameObject* o : s.findAllByTag(tags::kTransparentHelper)) markers_.emplace_back(o);
+  return markers_;
+}
+
 void PathCameraClearance::onFrame() {
   Scene& s = scene();
   // The fit's two markers, both already seen: the fit has stopped (or stops this frame).
-  std::vector<GameObject*> markers = s.findAllByTag(tags::kTransparentHelper);
-  if (markers.size() != 2) return;
+  const std::vector<ObjectRef>& found = markers();
+  if (found.size() != 2) return;
+  const GameObject* markers[2] = {found[0].get(), found[1].get()};
   for (const GameObject* m : markers) {
-    const MeshRenderer* r = m->getInChildren<MeshRenderer>();
+    const MeshRenderer* r = m ? m->getInChildren<MeshRenderer>() : nullptr;
     if (!r || !r->wasDrawnLastFrame()) return;
   }
   Camera* cam = Camera::main(s);

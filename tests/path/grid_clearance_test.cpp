@@ -23,20 +23,14 @@ bool overlaps(const ScreenRect& a, const ScreenRect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-TEST_P(PathGridClearance, TheLargestGridIsUnderNoControlNorTheBanner) {
-  screenWidth = GetParam().width;
-  screenHeight = GetParam().height;
-  store(keys::kLevel, 61);
-  const ObjectRef banner = openSandboxBanner("banner");
-  start();
-  frames(900);
-  ASSERT_EQ(gen->sizeX, 16);
-  const Camera* cam = Camera::main(*scene);
-  const Vec2 screenPixels = scene->screenSize();
-  // The grid as drawn: the outer edges of the border walls' tops.
+// The grid as drawn (the outer edges of the border walls' tops) lies inside the screen,
+// above the banner and under neither bar, and still fills most of the screen.
+void expectGridClear(Scene& scene, const mapGenerator& gen, const ObjectRef& banner) {
+  const Camera* cam = Camera::main(scene);
+  const Vec2 screenPixels = scene.screenSize();
   ScreenRect grid{{screenPixels.x, screenPixels.y}, {0, 0}};
-  for (float x : {-0.5f, float(gen->sizeX) - 0.5f})
-    for (float z : {-0.5f, float(gen->sizeZ) - 0.5f}) {
+  for (float x : {-0.5f, float(gen.sizeX) - 0.5f})
+    for (float z : {-0.5f, float(gen.sizeZ) - 0.5f}) {
       const Vec3 p = cam->worldToScreen({x, 0.5f, z}, screenPixels);
       grid.min = {std::min(grid.min.x, p.x), std::min(grid.min.y, p.y)};
       grid.max = {std::max(grid.max.x, p.x), std::max(grid.max.y, p.y)};
@@ -46,9 +40,37 @@ TEST_P(PathGridClearance, TheLargestGridIsUnderNoControlNorTheBanner) {
   EXPECT_LE(grid.max.y, screenPixels.y);
   EXPECT_GT(grid.min.y, banner.get()->get<RectTransform>()->screenRect(screenPixels).max.y) << "above the banner";
   for (const char* name : {"Top bar", "Controls bar"})
-    EXPECT_FALSE(overlaps(grid, scene->findByName(name)->get<RectTransform>()->screenRect(screenPixels))) << name;
+    EXPECT_FALSE(overlaps(grid, scene.findByName(name)->get<RectTransform>()->screenRect(screenPixels))) << name;
   // Still framed: the grid fills most of the screen's height or width, not a corner of it.
   EXPECT_GT(std::max((grid.max.x - grid.min.x) / screenPixels.x, (grid.max.y - grid.min.y) / screenPixels.y), 0.6f);
+}
+
+TEST_P(PathGridClearance, TheLargestGridIsUnderNoControlNorTheBanner) {
+  screenWidth = GetParam().width;
+  screenHeight = GetParam().height;
+  store(keys::kLevel, 61);
+  const ObjectRef banner = openSandboxBanner("banner");
+  start();
+  frames(900);
+  ASSERT_EQ(gen->sizeX, 16);
+  expectGridClear(*scene, *gen, banner);
+}
+
+// The level after a small one brings the largest grid and its own fit markers: the
+// clearance follows the new markers, not the old level's.
+TEST_P(PathGridClearance, TheLargestGridAfterASmallOneIsClearedToo) {
+  screenWidth = GetParam().width;
+  screenHeight = GetParam().height;
+  store(keys::kLevel, 1);
+  const ObjectRef banner = openSandboxBanner("banner");
+  start();
+  frames(900);
+  ASSERT_LT(gen->sizeX, 16);
+  store(keys::kLevel, 60);
+  inFrame([&] { gen->GoToNextLevel(); });
+  frames(900);
+  ASSERT_EQ(gen->sizeX, 16);
+  expectGridClear(*scene, *gen, banner);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PathGridClearance,
