@@ -138,10 +138,7 @@ void Scene::finishBuild() {
     o->effectiveActive_ = o->activeSelf_ && (!p || p->effectiveActive_);
     for (auto& c : o->components_) {
       c->onEnterScene();
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        behaviours_.push_back({o->id_, b});
-        awaitingFirstFrame_.push_back({o->id_, b});
-      }
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) addBehaviour(o->id_, b);
     }
     armed.push_back(o);
   }
@@ -159,10 +156,7 @@ void Scene::enterScene(GameObject& o) {
   std::vector<Behaviour*> added;
   for (auto& c : o.components_) {
     c->onEnterScene();
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      behaviours_.push_back({o.id_, b});
-      awaitingFirstFrame_.push_back({o.id_, b});
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) addBehaviour(o.id_, b);
   }
   if (o.effectiveActive_) runCreation(o);
   markObjectChanged(o);
@@ -199,9 +193,14 @@ void Scene::syncActivation(GameObject& o, Behaviour& b) {
   }
 }
 
+void Scene::addBehaviour(ObjectId object, Behaviour* b) {
+  const BehaviourEntry e{object, b, b->repeatingHandlers()};
+  behaviours_.push_back(e);
+  awaitingFirstFrame_.push_back(e);
+}
+
 void Scene::behaviourAdded(GameObject& o, Behaviour& b) {
-  behaviours_.push_back({o.id_, &b});
-  awaitingFirstFrame_.push_back({o.id_, &b});
+  addBehaviour(o.id_, &b);
   syncActivation(o, b);
 }
 
@@ -342,7 +341,7 @@ void Scene::runFirstFrames() {
 }
 
 void Scene::runPhysicsStepHandlers() {
-  forEachStartedBehaviour([](Behaviour& b) { b.onPhysicsStep(); });
+  forEachStartedHandler(Behaviour::kPhysicsStepHandler, [](Behaviour& b) { b.onPhysicsStep(); });
 }
 
 void Scene::runFixedStepSystems(double seconds) {
@@ -364,11 +363,11 @@ void Scene::runPointerSystems() {
 }
 
 void Scene::runFrameHandlers() {
-  forEachStartedBehaviour([](Behaviour& b) { b.onFrame(); });
+  forEachStartedHandler(Behaviour::kFrameHandler, [](Behaviour& b) { b.onFrame(); });
 }
 
 void Scene::runLateFrameHandlers() {
-  forEachStartedBehaviour([](Behaviour& b) { b.onLateFrame(); });
+  forEachStartedHandler(Behaviour::kLateFrameHandler, [](Behaviour& b) { b.onLateFrame(); });
 }
 
 void Scene::destroyPending() {

@@ -194,7 +194,13 @@ class Scene {
   struct BehaviourEntry {
     ObjectId object;
     Behaviour* behaviour;
+    uint8_t handlers;  // Behaviour::repeatingHandlers(), asked once
   };
+  void addBehaviour(ObjectId object, Behaviour* b);
+  // Runs `fn` on every started behaviour of an active object whose type has `handler` (every
+  // one for 0).
+  template <class F>
+  void forEachStartedHandler(uint8_t handler, F&& fn);
   std::vector<BehaviourEntry> behaviours_;  // in creation order
   std::vector<BehaviourEntry> awaitingFirstFrame_;
   std::vector<ObjectId> pendingDestroy_;
@@ -220,11 +226,17 @@ GameObject* Scene::firstObject(F&& test) const {
 
 template <class F>
 void Scene::forEachStartedBehaviour(F&& fn) {
+  forEachStartedHandler(0, std::forward<F>(fn));
+}
+
+template <class F>
+void Scene::forEachStartedHandler(uint8_t handler, F&& fn) {
   // New behaviours made during the loop wait for their first frame; destroyed ones are
   // skipped until they leave at the end of the frame.
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     const BehaviourEntry e = behaviours_[i];
+    if (handler && !(e.handlers & handler)) continue;
     GameObject* o = ObjectTable::instance().get(e.object);
     if (!o || o->isBeingDestroyed() || !o->activeInHierarchy() || !e.behaviour->started_) continue;
     fn(*e.behaviour);
