@@ -197,6 +197,7 @@ void Scene::addBehaviour(ObjectId object, Behaviour* b) {
   const BehaviourEntry e{object, b, b->repeatingHandlers()};
   behaviours_.push_back(e);
   awaitingFirstFrame_.push_back(e);
+  firstFramesDue_ = true;
 }
 
 void Scene::behaviourAdded(GameObject& o, Behaviour& b) {
@@ -209,6 +210,7 @@ void Scene::refreshActive(GameObject& o, bool parentActive) {
   if (now != o.effectiveActive_) {
     o.effectiveActive_ = now;
     objectsChanged();
+    if (now) firstFramesDue_ = true;
     for (auto& c : o.components_)
       if (!dynamic_cast<Behaviour*>(c.get())) c->onEffectiveActiveChanged(now);
     runCreation(o);
@@ -322,6 +324,9 @@ std::vector<GameObject*> Scene::objects() const {
 }
 
 void Scene::runFirstFrames() {
+  // Only behaviours of inactive objects wait, and none of those became active.
+  if (!firstFramesDue_) return;
+  firstFramesDue_ = false;
   std::vector<BehaviourEntry> due;
   due.swap(awaitingFirstFrame_);
   std::vector<BehaviourEntry> later;

@@ -203,6 +203,10 @@ class Scene {
   void forEachStartedHandler(uint8_t handler, F&& fn);
   std::vector<BehaviourEntry> behaviours_;  // in creation order
   std::vector<BehaviourEntry> awaitingFirstFrame_;
+  // Something may start at the next first-frames pass: a behaviour waits that was not
+  // looked at, or an object became active. Without it the waiting (inactive) ones are not
+  // looked at again.
+  bool firstFramesDue_ = true;
   std::vector<ObjectId> pendingDestroy_;
   uint64_t nextCreationOrder_ = 1;
   uint64_t changeStamp_ = 1;
