@@ -33,7 +33,7 @@ struct RaycastHit {
 struct PhysicsStats {
   uint64_t ticks = 0;         // fixed ticks handed to the world
   uint64_t worldSteps = 0;    // Bullet steps taken (ticks x sub-steps, less idle ticks)
-  uint64_t idleTicks = 0;     // ticks in which everything slept and nothing changed
+  uint64_t idleTicks = 0;     // ticks in which everything slept (or, kinematic, stood still) and nothing changed
   int bodies = 0;             // dynamic and kinematic bodies in the world
   int awakeBodies = 0;
   int openContacts = 0;

@@ -373,11 +373,38 @@ bool BulletScene::moving() const {
   return false;
 }
 
+bool BulletScene::kinematicAtRest(const Entry& e) const {
+  // Placed by game code since (a teleport sets only the world placement): it moves.
+  return e.kinematicStood && e.rb->getWorldTransform() == e.rb->getInterpolationWorldTransform();
+}
+
+bool BulletScene::kinematicTouchesDynamic() const {
+  // A step wakes every dynamic body that shares a manifold with an awake kinematic one.
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if ((a->isKinematicObject() && !b->isStaticOrKinematicObject()) ||
+        (b->isKinematicObject() && !a->isStaticOrKinematicObject()))
+      return true;
+  }
+  return false;
+}
+
 bool BulletScene::hasWork() const {
   if (structureChanged_ || handsMoving()) return true;
-  for (const auto& e : entries_)
-    if (e->rb && e->key.kind != BodyKind::Static && e->rb->isActive()) return true;
-  return false;
+  bool kinematic = false;
+  for (const auto& e : entries_) {
+    if (!e->rb || e->key.kind == BodyKind::Static || !e->rb->isActive()) continue;
+    // Never asleep, but a step over one standing still changes nothing.
+    if (e->key.kind == BodyKind::Kinematic && kinematicAtRest(*e)) {
+      kinematic = true;
+      continue;
+    }
+    return true;
+  }
+  return kinematic && kinematicTouchesDynamic();
 }
 
 void BulletScene::step(double seconds) {
@@ -403,6 +430,9 @@ void BulletScene::step(double seconds) {
   solver_->interleaveRows = hand;
   const btScalar dt = btScalar(seconds / n);
   if (lastStepSeconds_ > 0 && dt != lastStepSeconds_) rescaleWarmStart(dt / lastStepSeconds_);
+  for (const auto& e : entries_)
+    if (e->rb && e->key.kind == BodyKind::Kinematic)
+      e->kinematicStood = e->rb->getWorldTransform() == e->rb->getInterpolationWorldTransform();
   lastStepSeconds_ = dt;
   for (int i = 0; i < n; ++i) {
     advanceHands(dt);

@@ -61,6 +61,9 @@ struct Entry {
   bool holdMoving = false;  // not at its target yet
   float holdBlockedSeconds = 0;  // game time it has pushed at its limit without moving
   btQuaternion holdRotation = btQuaternion::getIdentity();  // as it was picked up
+  // A kinematic body that had not been moved when the last step began: that step gave it
+  // the speed of standing still, and a further step gives it the same again.
+  bool kinematicStood = false;
   bool inWorld() const { return rb != nullptr; }
   bool dynamic() const { return key.kind == BodyKind::Dynamic; }
 };
@@ -86,7 +89,8 @@ class BulletScene {
 
   // Placements changed by game code since the last tick become teleports.
   void takeOverPlacements();
-  // Something is awake or changed, so the next tick has work.
+  // Something is awake or changed, so the next tick has work. A kinematic body counts only
+  // while it moves or has just moved, or touches a dynamic body (which it would wake).
   bool hasWork() const;
   // A body moves faster than the sub-step speed, or bodies were just added.
   bool moving() const;
@@ -133,6 +137,8 @@ class BulletScene {
   void carry(Entry& e, btScalar dt);
   btVector3 handVelocity(btVector3 v, btVector3 want, Vec3 to, btScalar left, btScalar dt) const;
   bool handsMoving() const;
+  bool kinematicAtRest(const Entry& e) const;
+  bool kinematicTouchesDynamic() const;
   void applyCalmDamping(btScalar dt);
 
   PhysicsSettings settings_;

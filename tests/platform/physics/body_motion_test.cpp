@@ -108,6 +108,50 @@ TEST(PhysicsBodies, IdleWorldDoesNotStep) {
   EXPECT_EQ(after.worldSteps, before.worldSteps) << "nothing moves, nothing to compute";
 }
 
+// A kinematic body never sleeps, but once it stands still a step changes nothing: the world
+// idles, its contacts stay open and its speed is nil, until it is moved again or touches a
+// dynamic body, which a step would wake.
+TEST(PhysicsBodies, AKinematicBodyStandingStillLetsTheWorldIdle) {
+  PhysicsTestScene t;
+  t.ground();
+  GameObject& ball = t.scene().create("Ball");
+  ball.transform().setPosition({0, 0.45f, 0});
+  ball.add<SphereCollider>();
+  RigidBodySettings kinematic;
+  kinematic.kinematic = true;
+  kinematic.useGravity = false;
+  ball.add<RigidBody>(kinematic);
+  auto contacts = ball.add<ContactCounter>().tally;
+  auto slide = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      ball.transform().translate({2.0f / 60.0f, 0, 0});
+      t.frames(1);
+    }
+  };
+  slide(30);
+  t.frames(3);
+  ASSERT_EQ(contacts->open, 1) << "on the ground";
+  const PhysicsStats still = t.world().stats();
+  t.seconds(1);
+  EXPECT_EQ(t.world().stats().worldSteps, still.worldSteps) << "standing still, nothing to compute";
+  EXPECT_EQ(t.world().stats().idleTicks, still.idleTicks + (t.world().stats().ticks - still.ticks));
+  EXPECT_EQ(contacts->open, 1);
+  EXPECT_EQ(contacts->ends, 0);
+  EXPECT_EQ(ball.get<RigidBody>()->velocity(), Vec3(0, 0, 0));
+
+  slide(1);
+  EXPECT_GT(t.world().stats().worldSteps, still.worldSteps) << "moved again";
+
+  // A dynamic box beside it, put to sleep by game code: the next tick wakes it, as every
+  // step over an awake kinematic body wakes what shares a manifold with it.
+  GameObject& box = t.box("Box", {1.4f, 0.5f, 0});
+  t.seconds(1);
+  box.get<RigidBody>()->sleep();
+  ASSERT_TRUE(box.get<RigidBody>()->isSleeping());
+  t.frames(3);
+  EXPECT_FALSE(box.get<RigidBody>()->isSleeping()) << "woken by the kinematic body it touches";
+}
+
 TEST(PhysicsBodies, BadPlacementsAndSizesAreSurvived) {
   PhysicsTestScene t;
   t.ground();
