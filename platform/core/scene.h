@@ -68,6 +68,10 @@ class Scene {
   // frame keeps its answer while this stands. No two scenes of a process share a value, so
   // an answer copied along with its keeper into another scene is found again.
   uint64_t objectsStamp() const { return objectsStamp_; }
+  // Moves whenever any object's placement changes (Transform::version of one of them moved),
+  // so a system that follows placements can skip its pass while it stands.
+  uint64_t placementsStamp() const { return placementsStamp_; }
+  void placementChanged() { ++placementsStamp_; }
   // Camera::main's answer, kept against objectsStamp() (it is asked several times a frame).
   struct KeptLookup {
     uint64_t stamp = 0;
@@ -211,6 +215,7 @@ class Scene {
   uint64_t nextCreationOrder_ = 1;
   uint64_t changeStamp_ = 1;
   uint64_t objectsStamp_ = 0;  // set by the constructor
+  uint64_t placementsStamp_ = 1;
   mutable KeptLookup mainCamera_;
   uint64_t interfaceStamp_ = 0;
   TouchedElements touched_{true, {}};

@@ -88,6 +88,7 @@ class PhysicsWorld final : public SceneSystem {
   Scene& scene_;
   std::unique_ptr<physics_detail::BulletScene> bullet_;
   std::unique_ptr<physics_detail::ContactLedger> ledger_;
+  uint64_t placementsSeen_ = 0;  // the scene's placements stamp at the last take-over
   uint64_t ticks_ = 0;
   uint64_t idleTicks_ = 0;
   std::vector<std::pair<ObjectId, uint32_t>> leaving_;  // objects out of the world, by serial

@@ -152,6 +152,31 @@ TEST(PhysicsBodies, AKinematicBodyStandingStillLetsTheWorldIdle) {
   EXPECT_FALSE(box.get<RigidBody>()->isSleeping()) << "woken by the kinematic body it touches";
 }
 
+// The world looks at placements only when some placement of the scene changed: one made
+// to a sleeping body directly, or through its parent, after a long idle spell, is a teleport.
+TEST(PhysicsBodies, APlacementAfterAnIdleSpellIsTakenOverDirectlyOrThroughTheParent) {
+  for (bool throughParent : {false, true}) {
+    SCOPED_TRACE(throughParent ? "through the parent" : "directly");
+    PhysicsTestScene t;
+    t.ground();
+    GameObject& holder = t.scene().create("Holder");
+    GameObject& box = t.box("Box", {0, 0.5f, 0});
+    box.transform().setParent(&holder);
+    t.seconds(2);
+    ASSERT_TRUE(box.get<RigidBody>()->isSleeping());
+    const uint64_t steps = t.world().stats().worldSteps;
+    t.seconds(1);
+    ASSERT_EQ(t.world().stats().worldSteps, steps);
+    if (throughParent) holder.transform().setPosition({3, 2, 0});
+    else box.transform().setPosition({3, 2.5f, 0});
+    t.frames(2);
+    EXPECT_FALSE(box.get<RigidBody>()->isSleeping()) << "teleported, so woken";
+    t.seconds(2);
+    EXPECT_NEAR(box.transform().position().x, 3, 0.05f);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.05f) << "fell from where it was put";
+  }
+}
+
 TEST(PhysicsBodies, BadPlacementsAndSizesAreSurvived) {
   PhysicsTestScene t;
   t.ground();
