@@ -26,6 +26,7 @@
 namespace tg {
 
 class AudioSource;
+class Camera;
 class PhysicsWorld;
 class RigidBody;
 class blockController;
@@ -232,6 +233,11 @@ class gameController : public BehaviourOf<gameController> {
   };
   const RestingSpeeds& restingSpeeds() const;
   mutable RestingSpeeds restingSpeeds_;
+
+  // The camera placeRestingCamera placed last and its transform's version right after:
+  // while both hold, placing it again changes nothing.
+  Ref<Camera> restingCamera_;
+  uint64_t restingCameraVersion_ = 0;
 
   Ref<AudioSource> effects_;
   uint64_t matchSerial_ = 0;
