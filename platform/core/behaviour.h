@@ -1,6 +1,7 @@
 #pragma once
 // Game logic lives in behaviours: components whose handlers the frame calls.
 // Handlers run only while the object is active in the scene; templates run none.
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string_view>
@@ -47,6 +48,7 @@ class Behaviour : public Component {
   // calls only those. BehaviourOf works it out from the type.
   enum RepeatingHandler : uint8_t { kFrameHandler = 1, kLateFrameHandler = 2, kPhysicsStepHandler = 4 };
   virtual uint8_t repeatingHandlers() const { return kFrameHandler | kLateFrameHandler | kPhysicsStepHandler; }
+
   // Whether its first frame has run.
   bool hasStarted() const { return started_; }
 
@@ -71,7 +73,7 @@ class Behaviour : public Component {
 };
 
 // The base of every behaviour type: copies itself (Cloneable) and names the repeating
-// handlers it overrides. A handler the type (not a base of it) declares counts as overridden.
+// handlers it overrides, those declared by the type or by a base of it below Behaviour.
 template <class Derived>
 class BehaviourOf : public Cloneable<Derived, Behaviour> {
  public:
