@@ -226,6 +226,7 @@ class gameController : public BehaviourOf<gameController> {
       bool counted = false;
     };
     const PhysicsWorld* world = nullptr;
+    uint64_t objectsStamp = 0;  // the scene's, when last compared
     uint64_t motionStamp = 0;
     std::vector<Block> blocks;
     float sum = 0;

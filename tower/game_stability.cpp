@@ -22,18 +22,24 @@ bool counts(const blockController* bc, const RigidBody* body) {
 
 const gameController::RestingSpeeds& gameController::restingSpeeds() const {
   RestingSpeeds& r = restingSpeeds_;
-  const PhysicsWorld* world = scene().findSystem<PhysicsWorld>();
+  const Scene& s = scene();
+  // The scene's objects unchanged (its stamp is its own): the world found before is still
+  // its world and no block kept here has gone.
+  const bool sameObjects = r.objectsStamp == s.objectsStamp();
+  const PhysicsWorld* world = sameObjects ? r.world : s.findSystem<PhysicsWorld>();
   // Speeds only change with the world's motion stamp; which blocks count changes with the
   // list and the blocks' own flags, cheap to compare through the components kept here.
   bool same = world && world == r.world && world->motionStamp() == r.motionStamp &&
               r.blocks.size() == allBlocks.size();
   for (size_t i = 0; same && i < allBlocks.size(); ++i) {
     const RestingSpeeds::Block& b = r.blocks[i];
-    const bool alive = b.ref.get() != nullptr;  // the components kept are valid only then
+    // The components kept here are valid only while their block lives.
+    const bool alive = sameObjects ? b.alive : b.ref.get() != nullptr;
     same = b.ref == allBlocks[i] && alive == b.alive && (!alive || counts(b.controller, b.body) == b.counted);
   }
+  r.objectsStamp = s.objectsStamp();
   if (same) return r;
-  r.world = world;
+  r.world = world = s.findSystem<PhysicsWorld>();
   r.motionStamp = world ? world->motionStamp() : 0;
   r.blocks.clear();
   r.sum = 0;

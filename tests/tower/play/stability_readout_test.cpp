@@ -56,7 +56,7 @@ TEST_F(StabilityReadout, EveryFrameOfADragAndTheSettlingAfterItReadsTheSpeedsOfT
   EXPECT_EQ(stale_, 0) << "frames whose reading was kept from an earlier frame";
 }
 
-TEST_F(StabilityReadout, ASpeedSetOrABlockTakenOutBetweenTwoReadingsShowsAtTheNext) {
+TEST_F(StabilityReadout, ASpeedSetABlockTakenOutOrGoneBetweenTwoReadingsShowsAtTheNext) {
   open();
   startMatch();
   seconds(4);
@@ -70,6 +70,15 @@ TEST_F(StabilityReadout, ASpeedSetOrABlockTakenOutBetweenTwoReadingsShowsAtTheNe
   block->get<blockController>()->pickedUp = false;
   gc()->allBlocks.pop_back();
   EXPECT_EQ(gc()->currentInstability(), fresh().sum) << "a shorter list";
+  block->get<RigidBody>()->setVelocity({0, 0, 0});
+  const float still = gc()->currentInstability();
+  GameObject* moving = gc()->allBlocks.front().get();
+  moving->get<RigidBody>()->setVelocity({1, 0, 0});
+  ASSERT_FLOAT_EQ(gc()->currentInstability(), still + 1);
+  scene().destroy(moving);
+  scene().destroyPending();
+  EXPECT_FLOAT_EQ(gc()->currentInstability(), still) << "a block gone, still on the list";
+  EXPECT_EQ(gc()->currentInstability(), fresh().sum);
 }
 
 }  // namespace
