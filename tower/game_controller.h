@@ -26,6 +26,9 @@
 namespace tg {
 
 class AudioSource;
+class Camera;
+class PhysicsWorld;
+class RigidBody;
 class blockController;
 class camController;
 class interfaceController;
@@ -210,6 +213,32 @@ class gameController : public BehaviourOf<gameController> {
   void keepInView(GameObject* block);
   void placeRestingCamera();
   GameObject* placeBlock(const BlockSpot& spot);
+
+  // The resting blocks' summed speed and count (game_stability.cpp), read every frame by the
+  // stability readout: kept while no body's speed can have changed (the world's motion
+  // stamp), the block list is the same and no block changed whether it counts.
+  struct RestingSpeeds {
+    struct Block {
+      ObjectRef ref;
+      const blockController* controller = nullptr;
+      const RigidBody* body = nullptr;
+      bool alive = false;
+      bool counted = false;
+    };
+    const PhysicsWorld* world = nullptr;
+    uint64_t objectsStamp = 0;  // the scene's, when last compared
+    uint64_t motionStamp = 0;
+    std::vector<Block> blocks;
+    float sum = 0;
+    int counted = 0;
+  };
+  const RestingSpeeds& restingSpeeds() const;
+  mutable RestingSpeeds restingSpeeds_;
+
+  // The camera placeRestingCamera placed last and its transform's version right after:
+  // while both hold, placing it again changes nothing.
+  Ref<Camera> restingCamera_;
+  uint64_t restingCameraVersion_ = 0;
 
   Ref<AudioSource> effects_;
   uint64_t matchSerial_ = 0;

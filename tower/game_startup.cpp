@@ -48,10 +48,15 @@ void gameController::onFrame() {
 }
 
 void gameController::placeRestingCamera() {
-  if (Camera* cam = Camera::main(scene())) {
-    cam->transform().setPosition(restingCameraPosition());
-    cam->transform().setEulerDegrees(restingCameraEulerDegrees());
-  }
+  Camera* cam = Camera::main(scene());
+  if (!cam) return;
+  Transform& t = cam->transform();
+  // Not moved since it was placed here (its parent neither): it stands where it would go.
+  if (restingCamera_.get() == cam && t.version() == restingCameraVersion_) return;
+  t.setPosition(restingCameraPosition());
+  t.setEulerDegrees(restingCameraEulerDegrees());
+  restingCamera_ = Ref<Camera>(cam);
+  restingCameraVersion_ = t.version();
 }
 
 }  // namespace tg

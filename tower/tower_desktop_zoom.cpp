@@ -17,10 +17,11 @@ const gameController* towerDesktopZoom::controller() {
 }
 
 void towerDesktopZoom::onFrame() {
-  camController* rig = gameObject().get<camController>();
   const gameController* gc = controller();
   // Not while paused (options, tutorial) or off the game screen.
-  if (!rig || !gc || gc->gameStatus != GameStatus::Playing || time().timeScale <= 0) return;
+  if (!gc || gc->gameStatus != GameStatus::Playing || time().timeScale <= 0) return;
+  camController* rig = gameObject().get<camController>();
+  if (!rig) return;
   const Input& in = input();
   int steps = 0;
   if (in.mouse().wheel > 0) steps -= 1;  // wheel away from the player: closer

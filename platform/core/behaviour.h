@@ -1,9 +1,11 @@
 #pragma once
 // Game logic lives in behaviours: components whose handlers the frame calls.
 // Handlers run only while the object is active in the scene; templates run none.
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/component.h"
 #include "platform/core/required_links.h"
@@ -41,6 +43,12 @@ class Behaviour : public Component {
 
   // Names every link it needs from its scene (required_links.h); none by default.
   virtual void requiredLinks(RequiredLinks&) const {}
+
+  // The handlers called every frame or tick that the behaviour's type overrides: the scene
+  // calls only those. BehaviourOf works it out from the type.
+  enum RepeatingHandler : uint8_t { kFrameHandler = 1, kLateFrameHandler = 2, kPhysicsStepHandler = 4 };
+  virtual uint8_t repeatingHandlers() const { return kFrameHandler | kLateFrameHandler | kPhysicsStepHandler; }
+
   // Whether its first frame has run.
   bool hasStarted() const { return started_; }
 
@@ -64,7 +72,19 @@ class Behaviour : public Component {
   bool shownActive_ = false;   // the last of onActivated/onDeactivated it was given
 };
 
+// The base of every behaviour type: copies itself (Cloneable) and names the repeating
+// handlers it overrides, those declared by the type or by a base of it below Behaviour.
 template <class Derived>
-using BehaviourOf = Cloneable<Derived, Behaviour>;
+class BehaviourOf : public Cloneable<Derived, Behaviour> {
+ public:
+  uint8_t repeatingHandlers() const override {
+    using Empty = void (Behaviour::*)();
+    uint8_t h = 0;
+    if constexpr (!std::is_same_v<decltype(&Derived::onFrame), Empty>) h |= Behaviour::kFrameHandler;
+    if constexpr (!std::is_same_v<decltype(&Derived::onLateFrame), Empty>) h |= Behaviour::kLateFrameHandler;
+    if constexpr (!std::is_same_v<decltype(&Derived::onPhysicsStep), Empty>) h |= Behaviour::kPhysicsStepHandler;
+    return h;
+  }
+};
 
 }  // namespace tg

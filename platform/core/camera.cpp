@@ -8,7 +8,10 @@
 namespace tg {
 
 Camera* Camera::main(const Scene& scene) {
-  // Asked several times a frame: one pass over the objects, no list made.
+  // Asked several times a frame: the answer holds until an object, a tag, an activity or a
+  // component changes, and is then found again in one pass over the objects.
+  Scene::KeptLookup& kept = scene.mainCameraLookup();
+  if (kept.stamp == scene.objectsStamp()) return static_cast<Camera*>(kept.found);
   Camera* first = nullptr;
   Camera* tagged = nullptr;
   scene.firstObject([&](const GameObject& o) {
@@ -22,7 +25,9 @@ Camera* Camera::main(const Scene& scene) {
     if (!first) first = c;
     return false;
   });
-  return tagged ? tagged : first;
+  kept.stamp = scene.objectsStamp();
+  kept.found = tagged ? tagged : first;
+  return static_cast<Camera*>(kept.found);
 }
 
 void Camera::setFieldOfView(float degrees) {

@@ -10,6 +10,16 @@ GameObject::GameObject(Scene& scene, std::string name, bool isTemplate)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setName(std::string name) {
+  name_ = std::move(name);
+  scene_->objectsChanged();
+}
+
+void GameObject::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  scene_->objectsChanged();
+}
+
 void GameObject::setActive(bool active) {
   if (active == activeSelf_) return;
   activeSelf_ = active;
@@ -28,6 +38,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  scene_->objectsChanged();
   if (!inScene_ || isTemplate_) return;
   ref.onEnterScene();
   if (auto* b = dynamic_cast<Behaviour*>(&ref)) scene_->behaviourAdded(*this, *b);

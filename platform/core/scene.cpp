@@ -1,6 +1,7 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <functional>
 #include <unordered_set>
@@ -12,7 +13,14 @@ namespace {
 ObjectTable& table() { return ObjectTable::instance(); }
 }  // namespace
 
-Scene::Scene(SceneSettings settings) : settings_(std::move(settings)) {}
+namespace {
+// Process-wide, so that the stamps of two scenes never meet (Scene::objectsStamp).
+std::atomic<uint64_t> lastObjectsStamp{0};
+}  // namespace
+
+Scene::Scene(SceneSettings settings) : settings_(std::move(settings)) { objectsChanged(); }
+
+void Scene::objectsChanged() { objectsStamp_ = lastObjectsStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 namespace {
 thread_local Scene* runningScene = nullptr;
@@ -94,6 +102,7 @@ GameObject& Scene::make(std::string name, GameObject* parent, bool isTemplate) {
   GameObject& o = *owned;
   o.id_ = table().add(std::move(owned));
   o.creationOrder_ = nextCreationOrder_++;
+  objectsChanged();
   objects_.push_back(o.id_);
   if (parent) {
     o.transform_.parent_ = ObjectRef(parent);
@@ -117,6 +126,7 @@ GameObject& Scene::createTemplate(std::string name, GameObject* parent) {
 void Scene::finishBuild() {
   assert(building_ && "finishBuild called twice");
   building_ = false;
+  objectsChanged();
   // Arm every object first, then run handlers in build order, so that every object of the
   // scene exists with its fields set before the first onCreated.
   std::vector<GameObject*> armed;
@@ -128,10 +138,7 @@ void Scene::finishBuild() {
     o->effectiveActive_ = o->activeSelf_ && (!p || p->effectiveActive_);
     for (auto& c : o->components_) {
       c->onEnterScene();
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        behaviours_.push_back({o->id_, b});
-        awaitingFirstFrame_.push_back({o->id_, b});
-      }
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) addBehaviour(o->id_, b);
     }
     armed.push_back(o);
   }
@@ -143,15 +150,13 @@ void Scene::finishBuild() {
 
 void Scene::enterScene(GameObject& o) {
   o.inScene_ = true;
+  objectsChanged();
   const GameObject* p = o.transform_.parent();
   o.effectiveActive_ = o.activeSelf_ && (!p || p->effectiveActive_);
   std::vector<Behaviour*> added;
   for (auto& c : o.components_) {
     c->onEnterScene();
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      behaviours_.push_back({o.id_, b});
-      awaitingFirstFrame_.push_back({o.id_, b});
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) addBehaviour(o.id_, b);
   }
   if (o.effectiveActive_) runCreation(o);
   markObjectChanged(o);
@@ -188,9 +193,15 @@ void Scene::syncActivation(GameObject& o, Behaviour& b) {
   }
 }
 
+void Scene::addBehaviour(ObjectId object, Behaviour* b) {
+  const BehaviourEntry e{object, b, b->repeatingHandlers()};
+  behaviours_.push_back(e);
+  awaitingFirstFrame_.push_back(e);
+  firstFramesDue_ = true;
+}
+
 void Scene::behaviourAdded(GameObject& o, Behaviour& b) {
-  behaviours_.push_back({o.id_, &b});
-  awaitingFirstFrame_.push_back({o.id_, &b});
+  addBehaviour(o.id_, &b);
   syncActivation(o, b);
 }
 
@@ -198,6 +209,8 @@ void Scene::refreshActive(GameObject& o, bool parentActive) {
   const bool now = o.inScene_ && !o.isTemplate_ && o.activeSelf_ && parentActive;
   if (now != o.effectiveActive_) {
     o.effectiveActive_ = now;
+    objectsChanged();
+    if (now) firstFramesDue_ = true;
     for (auto& c : o.components_)
       if (!dynamic_cast<Behaviour*>(c.get())) c->onEffectiveActiveChanged(now);
     runCreation(o);
@@ -258,6 +271,7 @@ void Scene::markDestroying(GameObject& o, std::vector<ObjectRef>& marked) {
 void Scene::destroy(GameObject* object) {
   if (!object || object->destroying_) return;
   assert(&object->scene() == this && "destroying an object of another scene");
+  objectsChanged();
   std::vector<ObjectRef> marked;
   markDestroying(*object, marked);
   pendingDestroy_.push_back(object->id_);
@@ -310,6 +324,9 @@ std::vector<GameObject*> Scene::objects() const {
 }
 
 void Scene::runFirstFrames() {
+  // Only behaviours of inactive objects wait, and none of those became active.
+  if (!firstFramesDue_) return;
+  firstFramesDue_ = false;
   std::vector<BehaviourEntry> due;
   due.swap(awaitingFirstFrame_);
   std::vector<BehaviourEntry> later;
@@ -329,7 +346,7 @@ void Scene::runFirstFrames() {
 }
 
 void Scene::runPhysicsStepHandlers() {
-  forEachStartedBehaviour([](Behaviour& b) { b.onPhysicsStep(); });
+  forEachStartedHandler(Behaviour::kPhysicsStepHandler, [](Behaviour& b) { b.onPhysicsStep(); });
 }
 
 void Scene::runFixedStepSystems(double seconds) {
@@ -351,16 +368,17 @@ void Scene::runPointerSystems() {
 }
 
 void Scene::runFrameHandlers() {
-  forEachStartedBehaviour([](Behaviour& b) { b.onFrame(); });
+  forEachStartedHandler(Behaviour::kFrameHandler, [](Behaviour& b) { b.onFrame(); });
 }
 
 void Scene::runLateFrameHandlers() {
-  forEachStartedBehaviour([](Behaviour& b) { b.onLateFrame(); });
+  forEachStartedHandler(Behaviour::kLateFrameHandler, [](Behaviour& b) { b.onLateFrame(); });
 }
 
 void Scene::destroyPending() {
   // Contact-end reports may destroy further objects; those go in the same frame.
   while (!pendingDestroy_.empty()) {
+    objectsChanged();
     std::vector<ObjectId> roots;
     roots.swap(pendingDestroy_);
     std::vector<GameObject*> dying;  // parents before children

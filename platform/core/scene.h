@@ -63,6 +63,21 @@ class Scene {
   template <class F>
   GameObject* firstObject(F&& test) const;
   size_t objectCount() const { return objects_.size(); }
+  // Moves whenever what a lookup of objects can find changes: an object made, destroyed or
+  // gone, a name or tag set, an activity changed, a component added. A lookup asked every
+  // frame keeps its answer while this stands. No two scenes of a process share a value, so
+  // an answer copied along with its keeper into another scene is found again.
+  uint64_t objectsStamp() const { return objectsStamp_; }
+  // Moves whenever any object's placement changes (Transform::version of one of them moved),
+  // so a system that follows placements can skip its pass while it stands.
+  uint64_t placementsStamp() const { return placementsStamp_; }
+  void placementChanged() { ++placementsStamp_; }
+  // Camera::main's answer, kept against objectsStamp() (it is asked several times a frame).
+  struct KeptLookup {
+    uint64_t stamp = 0;
+    Component* found = nullptr;
+  };
+  KeptLookup& mainCameraLookup() const { return mainCamera_; }
 
   // --- frame state ---
   const GameTime& time() const { return time_; }
@@ -166,6 +181,7 @@ class Scene {
   void runCreation(GameObject& o);
   void syncActivation(GameObject& o, Behaviour& b);
   void markDestroying(GameObject& o, std::vector<ObjectRef>& marked);
+  void objectsChanged();
 
   SceneSettings settings_;
   GameTime time_;
@@ -182,12 +198,25 @@ class Scene {
   struct BehaviourEntry {
     ObjectId object;
     Behaviour* behaviour;
+    uint8_t handlers;  // Behaviour::repeatingHandlers(), asked once
   };
+  void addBehaviour(ObjectId object, Behaviour* b);
+  // Runs `fn` on every started behaviour of an active object whose type has `handler` (every
+  // one for 0).
+  template <class F>
+  void forEachStartedHandler(uint8_t handler, F&& fn);
   std::vector<BehaviourEntry> behaviours_;  // in creation order
   std::vector<BehaviourEntry> awaitingFirstFrame_;
+  // Something may start at the next first-frames pass: a behaviour waits that was not
+  // looked at, or an object became active. Without it the waiting (inactive) ones are not
+  // looked at again.
+  bool firstFramesDue_ = true;
   std::vector<ObjectId> pendingDestroy_;
   uint64_t nextCreationOrder_ = 1;
   uint64_t changeStamp_ = 1;
+  uint64_t objectsStamp_ = 0;  // set by the constructor
+  uint64_t placementsStamp_ = 1;
+  mutable KeptLookup mainCamera_;
   uint64_t interfaceStamp_ = 0;
   TouchedElements touched_{true, {}};
   bool building_ = true;
@@ -206,11 +235,17 @@ GameObject* Scene::firstObject(F&& test) const {
 
 template <class F>
 void Scene::forEachStartedBehaviour(F&& fn) {
+  forEachStartedHandler(0, std::forward<F>(fn));
+}
+
+template <class F>
+void Scene::forEachStartedHandler(uint8_t handler, F&& fn) {
   // New behaviours made during the loop wait for their first frame; destroyed ones are
   // skipped until they leave at the end of the frame.
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     const BehaviourEntry e = behaviours_[i];
+    if (handler && !(e.handlers & handler)) continue;
     GameObject* o = ObjectTable::instance().get(e.object);
     if (!o || o->isBeingDestroyed() || !o->activeInHierarchy() || !e.behaviour->started_) continue;
     fn(*e.behaviour);

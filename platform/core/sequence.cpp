@@ -152,14 +152,16 @@ bool SequenceScheduler::due(const Entry& e) const {
 }
 
 void SequenceScheduler::resumeDue() {
-  std::vector<SequenceId> ids;
-  ids.reserve(entries_.size());
+  // Taken out while in use: a sequence resumed here may reach this scheduler again.
+  std::vector<SequenceId> ids = std::move(dueScratch_);
+  ids.clear();
   for (auto& [id, e] : entries_) ids.push_back(id);
   for (SequenceId id : ids) {
     auto it = entries_.find(id);
     if (it == entries_.end() || it->second.cancelled || it->second.running) continue;
     if (due(it->second)) resume(id);
   }
+  dueScratch_ = std::move(ids);
 }
 
 }  // namespace tg

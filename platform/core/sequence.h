@@ -129,6 +129,7 @@ class SequenceScheduler {
   const GameTime& time_;
   std::map<SequenceId, Entry> entries_;
   SequenceId next_ = 1;
+  std::vector<SequenceId> dueScratch_;  // resumeDue's list, kept so a frame allocates none
 };
 
 }  // namespace tg

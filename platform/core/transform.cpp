@@ -13,7 +13,10 @@ void Transform::changed() {
   // Children move with their parent.
   for (const ObjectRef& c : children_)
     if (GameObject* child = c.get()) child->transform().changed();
-  if (Scene* s = owner_->sceneIfAny()) s->markObjectChanged(*owner_);
+  if (Scene* s = owner_->sceneIfAny()) {
+    s->placementChanged();
+    s->markObjectChanged(*owner_);
+  }
 }
 
 void Transform::setLocalPosition(Vec3 p) {

@@ -57,7 +57,11 @@ const PhysicsSettings& PhysicsWorld::settings() const { return bullet_->settings
 
 void PhysicsWorld::fixedStep(double seconds) {
   ++ticks_;
-  bullet_->takeOverPlacements();
+  // Nothing placed since the last pass: every body's seen version still holds.
+  if (scene_.placementsStamp() != placementsSeen_) {
+    placementsSeen_ = scene_.placementsStamp();
+    bullet_->takeOverPlacements();
+  }
   if (bullet_->hasWork()) {
     bullet_->step(seconds);
     bullet_->writeBackPlacements();
@@ -163,6 +167,8 @@ PhysicsStats PhysicsWorld::stats() const {
   s.openContacts = ledger_->openCount();
   return s;
 }
+
+uint64_t PhysicsWorld::motionStamp() const { return bullet_->motionStamp(); }
 
 int PhysicsWorld::openContactsOf(const GameObject& object) const {
   const Entry* e = bullet_->find(object.id());

@@ -33,7 +33,7 @@ struct RaycastHit {
 struct PhysicsStats {
   uint64_t ticks = 0;         // fixed ticks handed to the world
   uint64_t worldSteps = 0;    // Bullet steps taken (ticks x sub-steps, less idle ticks)
-  uint64_t idleTicks = 0;     // ticks in which everything slept and nothing changed
+  uint64_t idleTicks = 0;     // ticks in which everything slept (or, kinematic, stood still) and nothing changed
   int bodies = 0;             // dynamic and kinematic bodies in the world
   int awakeBodies = 0;
   int openContacts = 0;
@@ -69,6 +69,9 @@ class PhysicsWorld final : public SceneSystem {
   std::optional<RaycastHit> raycastFromScreen(Vec2 screenPoint) const;
 
   PhysicsStats stats() const;
+  // Moves whenever any body's speed may have changed (a step, a body added, changed or
+  // removed, a speed or push set); what is worked out from speeds holds while it stands.
+  uint64_t motionStamp() const;
   // Open contacts of one object (pairs it is part of).
   int openContactsOf(const GameObject& object) const;
 
@@ -85,6 +88,7 @@ class PhysicsWorld final : public SceneSystem {
   Scene& scene_;
   std::unique_ptr<physics_detail::BulletScene> bullet_;
   std::unique_ptr<physics_detail::ContactLedger> ledger_;
+  uint64_t placementsSeen_ = 0;  // the scene's placements stamp at the last take-over
   uint64_t ticks_ = 0;
   uint64_t idleTicks_ = 0;
   std::vector<std::pair<ObjectId, uint32_t>> leaving_;  // objects out of the world, by serial

@@ -30,12 +30,15 @@ btRigidBody* dynamicBody(const GameObject& o) {
   return e && e->rb && e->key.kind == BodyKind::Dynamic ? e->rb.get() : nullptr;
 }
 
-// The same, to be pushed or set moving: not while the hand carries it.
+// The same, to be pushed or set moving: not while the hand carries it. Readers of speeds
+// that keep what they read learn from the world's motion stamp that it may change.
 btRigidBody* bodyToChange(const GameObject& o) {
   PhysicsWorld* w = worldOf(o);
   if (!w) return nullptr;
   Entry* e = w->bullet().find(o.id());
-  return e && !e->held ? dynamicBody(o) : nullptr;
+  btRigidBody* rb = e && !e->held ? dynamicBody(o) : nullptr;
+  if (rb) w->bullet().noteMotion();
+  return rb;
 }
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

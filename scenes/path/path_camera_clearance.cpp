@@ -23,32 +23,40 @@ bool overlaps(Vec2 aMin, Vec2 aMax, Vec2 bMin, Vec2 bMax) {
 
 }  // namespace
 
-std::vector<std::pair<Vec2, Vec2>> PathCameraClearance::obstacles(Vec2 screen) const {
-  std::vector<std::pair<Vec2, Vec2>> out;
+bool PathCameraClearance::covered(Vec2 screen, Vec2 lo, Vec2 hi) const {
   for (const ObjectRef& ref : keepClearOf) {
     const GameObject* o = ref.get();
     const RectTransform* rt = o ? o->get<RectTransform>() : nullptr;
     if (!rt || !o->activeInHierarchy()) continue;
     const ScreenRect r = rt->screenRect(screen);
-    out.emplace_back(r.min, r.max);
+    if (overlaps(lo, hi, r.min, r.max)) return true;
   }
   // A strip the overlay shows along the bottom edge (a banner) covers the grid below it.
-  for (const GameObject* o : overlayScene().objects()) {
-    const RectTransform* rt = o->get<RectTransform>();
-    if (!rt || !o->activeInHierarchy() || o->transform().parent()) continue;
+  return overlayScene().firstObject([&](const GameObject& o) {
+    const RectTransform* rt = o.get<RectTransform>();
+    if (!rt || !o.activeInHierarchy() || o.transform().parent()) return false;
     const ScreenRect r = rt->screenRect(screen);
-    if (r.min.y <= 1 && r.max.y > r.min.y && r.size().y < screen.y / 3) out.emplace_back(r.min, r.max);
-  }
-  return out;
+    return r.min.y <= 1 && r.max.y > r.min.y && r.size().y < screen.y / 3 && overlaps(lo, hi, r.min, r.max);
+  }) != nullptr;
+}
+
+const std::vector<ObjectRef>& PathCameraClearance::markers() {
+  const Scene& s = scene();
+  if (markersStamp_ == s.objectsStamp()) return markers_;
+  markersStamp_ = s.objectsStamp();
+  markers_.clear();
+  for (GameObject* o : s.findAllByTag(tags::kTransparentHelper)) markers_.emplace_back(o);
+  return markers_;
 }
 
 void PathCameraClearance::onFrame() {
   Scene& s = scene();
   // The fit's two markers, both already seen: the fit has stopped (or stops this frame).
-  std::vector<GameObject*> markers = s.findAllByTag(tags::kTransparentHelper);
-  if (markers.size() != 2) return;
+  const std::vector<ObjectRef>& found = markers();
+  if (found.size() != 2) return;
+  const GameObject* markers[2] = {found[0].get(), found[1].get()};
   for (const GameObject* m : markers) {
-    const MeshRenderer* r = m->getInChildren<MeshRenderer>();
+    const MeshRenderer* r = m ? m->getInChildren<MeshRenderer>() : nullptr;
     if (!r || !r->wasDrawnLastFrame()) return;
   }
   Camera* cam = Camera::main(s);
@@ -67,11 +75,7 @@ void PathCameraClearance::onFrame() {
       hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
   if (hi.y - lo.y < screen.y * smallestGridPercent / 100) return;
-  for (const auto& [oMin, oMax] : obstacles(screen))
-    if (overlaps(lo, hi, oMin, oMax)) {
-      cam->transform().translate({0, climbUnitsPerSecond * float(s.time().frameSeconds), 0});
-      return;
-    }
+  if (covered(screen, lo, hi)) cam->transform().translate({0, climbUnitsPerSecond * float(s.time().frameSeconds), 0});
 }
 
 }  // namespace tg

@@ -3,6 +3,7 @@
 // markers beyond the grid's corners are on screen, which knows nothing of the caption, the
 // controls or a banner along the bottom edge; once it has stopped, this raises the camera
 // further (never lowers it) until the grid, with a small margin, lies under none of them.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -24,8 +25,15 @@ class PathCameraClearance : public BehaviourOf<PathCameraClearance> {
   void requiredLinks(RequiredLinks& links) const override { links.fromScene("keepClearOf", keepClearOf); }
 
  private:
-  // Screen rectangles (drawable pixels, bottom-left origin) of everything to keep clear of.
-  std::vector<std::pair<Vec2, Vec2>> obstacles(Vec2 screen) const;
+  // Whether anything to keep clear of covers the screen rectangle (drawable pixels,
+  // bottom-left origin) from `lo` to `hi`.
+  bool covered(Vec2 screen, Vec2 lo, Vec2 hi) const;
+  // The fit's markers (the objects tagged for it), found again only when the scene's
+  // objects changed (Scene::objectsStamp).
+  const std::vector<ObjectRef>& markers();
+
+  uint64_t markersStamp_ = 0;
+  std::vector<ObjectRef> markers_;
 };
 
 }  // namespace tg

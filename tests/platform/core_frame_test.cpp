@@ -127,6 +127,35 @@ TEST_F(FrameFixture, InactiveObjectRunsNoHandlersAndStartsWhenActivated) {
   EXPECT_EQ(log.front(), "p:first");
 }
 
+TEST_F(FrameFixture, WaitingBehavioursStartOnceShownHoweverManyQuietFramesWent) {
+  GameObject& parent = scene.create("parent");
+  parent.setActive(false);
+  add("c", &parent);
+  auto& d = add("d");
+  d.gameObject().setActive(false);
+  scene.finishBuild();
+  loop.runFrames(30);
+  EXPECT_TRUE(log.empty());
+  auto firsts = [&] {
+    Log out;
+    for (const std::string& e : log)
+      if (e.ends_with(":first")) out.push_back(e);
+    log.clear();
+    return out;
+  };
+  d.gameObject().setActive(true);
+  d.gameObject().setActive(false);
+  loop.runFrames(3);
+  EXPECT_EQ(firsts(), Log{}) << "shown and hidden again before a frame: still waiting";
+  parent.setActive(true);  // shows c through its parent
+  loop.runFrame();
+  EXPECT_EQ(firsts(), Log{"c:first"});
+  loop.runFrames(10);
+  d.gameObject().setActive(true);
+  loop.runFrame();
+  EXPECT_EQ(firsts(), Log{"d:first"});
+}
+
 TEST_F(FrameFixture, ActivationFollowsTheParentsEffectiveState) {
   auto& parent = add("parent");
   add("child", &parent.gameObject());

@@ -178,6 +178,7 @@ void BulletScene::removeFromWorld(Entry& e) {
   e.rb.reset();
   e.shape.reset();
   structureChanged_ = true;
+  ++motionStamp_;
 }
 
 void BulletScene::rebuild(Entry& e, GameObject& o, const ShapeKey& key) {
@@ -240,11 +241,13 @@ void BulletScene::rebuild(Entry& e, GameObject& o, const ShapeKey& key) {
   e.seenVersion = o.transform().version();
   wakePartners(e);
   structureChanged_ = true;
+  ++motionStamp_;
   if (key.kind == BodyKind::Dynamic) addedBodies_ = true;
 }
 
 void BulletScene::applyMotionProperties(Entry& e) {
   if (!e.rb) return;
+  ++motionStamp_;
   btRigidBody& rb = *e.rb;
   const Collider* c = e.collider;
   const float friction = c && c->friction() >= 0 ? c->friction() : settings_.defaultFriction;
@@ -370,15 +373,43 @@ bool BulletScene::moving() const {
   return false;
 }
 
+bool BulletScene::kinematicAtRest(const Entry& e) const {
+  // Placed by game code since (a teleport sets only the world placement): it moves.
+  return e.kinematicStood && e.rb->getWorldTransform() == e.rb->getInterpolationWorldTransform();
+}
+
+bool BulletScene::kinematicTouchesDynamic() const {
+  // A step wakes every dynamic body that shares a manifold with an awake kinematic one.
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if ((a->isKinematicObject() && !b->isStaticOrKinematicObject()) ||
+        (b->isKinematicObject() && !a->isStaticOrKinematicObject()))
+      return true;
+  }
+  return false;
+}
+
 bool BulletScene::hasWork() const {
   if (structureChanged_ || handsMoving()) return true;
-  for (const auto& e : entries_)
-    if (e->rb && e->key.kind != BodyKind::Static && e->rb->isActive()) return true;
-  return false;
+  bool kinematic = false;
+  for (const auto& e : entries_) {
+    if (!e->rb || e->key.kind == BodyKind::Static || !e->rb->isActive()) continue;
+    // Never asleep, but a step over one standing still changes nothing.
+    if (e->key.kind == BodyKind::Kinematic && kinematicAtRest(*e)) {
+      kinematic = true;
+      continue;
+    }
+    return true;
+  }
+  return kinematic && kinematicTouchesDynamic();
 }
 
 void BulletScene::step(double seconds) {
   if (!(seconds > 0)) return;
+  ++motionStamp_;
   // Both are process-wide in Bullet: set for this world's step, whatever ran before it.
   gCalculateCombinedFrictionCallback = &combineFriction;
   gCalculateCombinedRestitutionCallback = &combineRestitution;
@@ -399,6 +430,9 @@ void BulletScene::step(double seconds) {
   solver_->interleaveRows = hand;
   const btScalar dt = btScalar(seconds / n);
   if (lastStepSeconds_ > 0 && dt != lastStepSeconds_) rescaleWarmStart(dt / lastStepSeconds_);
+  for (const auto& e : entries_)
+    if (e->rb && e->key.kind == BodyKind::Kinematic)
+      e->kinematicStood = e->rb->getWorldTransform() == e->rb->getInterpolationWorldTransform();
   lastStepSeconds_ = dt;
   for (int i = 0; i < n; ++i) {
     advanceHands(dt);

@@ -61,6 +61,9 @@ struct Entry {
   bool holdMoving = false;  // not at its target yet
   float holdBlockedSeconds = 0;  // game time it has pushed at its limit without moving
   btQuaternion holdRotation = btQuaternion::getIdentity();  // as it was picked up
+  // A kinematic body that had not been moved when the last step began: that step gave it
+  // the speed of standing still, and a further step gives it the same again.
+  bool kinematicStood = false;
   bool inWorld() const { return rb != nullptr; }
   bool dynamic() const { return key.kind == BodyKind::Dynamic; }
 };
@@ -86,7 +89,8 @@ class BulletScene {
 
   // Placements changed by game code since the last tick become teleports.
   void takeOverPlacements();
-  // Something is awake or changed, so the next tick has work.
+  // Something is awake or changed, so the next tick has work. A kinematic body counts only
+  // while it moves or has just moved, or touches a dynamic body (which it would wake).
   bool hasWork() const;
   // A body moves faster than the sub-step speed, or bodies were just added.
   bool moving() const;
@@ -112,6 +116,10 @@ class BulletScene {
   btDiscreteDynamicsWorld& world() { return *world_; }
   const btDiscreteDynamicsWorld& world() const { return *world_; }
   uint64_t worldSteps() const { return worldSteps_; }
+  // Moves whenever a body's speed may have changed: a step, a body added, rebuilt or
+  // removed, its motion properties applied, or a speed or push set from game code.
+  uint64_t motionStamp() const { return motionStamp_; }
+  void noteMotion() { ++motionStamp_; }
 
   static uint64_t pairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
@@ -129,6 +137,8 @@ class BulletScene {
   void carry(Entry& e, btScalar dt);
   btVector3 handVelocity(btVector3 v, btVector3 want, Vec3 to, btScalar left, btScalar dt) const;
   bool handsMoving() const;
+  bool kinematicAtRest(const Entry& e) const;
+  bool kinematicTouchesDynamic() const;
   void applyCalmDamping(btScalar dt);
 
   PhysicsSettings settings_;
@@ -146,6 +156,7 @@ class BulletScene {
   bool fineSteps_ = false;
   btScalar lastStepSeconds_ = 0;
   uint64_t worldSteps_ = 0;
+  uint64_t motionStamp_ = 1;
 };
 
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }

@@ -108,6 +108,75 @@ TEST(PhysicsBodies, IdleWorldDoesNotStep) {
   EXPECT_EQ(after.worldSteps, before.worldSteps) << "nothing moves, nothing to compute";
 }
 
+// A kinematic body never sleeps, but once it stands still a step changes nothing: the world
+// idles, its contacts stay open and its speed is nil, until it is moved again or touches a
+// dynamic body, which a step would wake.
+TEST(PhysicsBodies, AKinematicBodyStandingStillLetsTheWorldIdle) {
+  PhysicsTestScene t;
+  t.ground();
+  GameObject& ball = t.scene().create("Ball");
+  ball.transform().setPosition({0, 0.45f, 0});
+  ball.add<SphereCollider>();
+  RigidBodySettings kinematic;
+  kinematic.kinematic = true;
+  kinematic.useGravity = false;
+  ball.add<RigidBody>(kinematic);
+  auto contacts = ball.add<ContactCounter>().tally;
+  auto slide = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      ball.transform().translate({2.0f / 60.0f, 0, 0});
+      t.frames(1);
+    }
+  };
+  slide(30);
+  t.frames(3);
+  ASSERT_EQ(contacts->open, 1) << "on the ground";
+  const PhysicsStats still = t.world().stats();
+  t.seconds(1);
+  EXPECT_EQ(t.world().stats().worldSteps, still.worldSteps) << "standing still, nothing to compute";
+  EXPECT_EQ(t.world().stats().idleTicks, still.idleTicks + (t.world().stats().ticks - still.ticks));
+  EXPECT_EQ(contacts->open, 1);
+  EXPECT_EQ(contacts->ends, 0);
+  EXPECT_EQ(ball.get<RigidBody>()->velocity(), Vec3(0, 0, 0));
+
+  slide(1);
+  EXPECT_GT(t.world().stats().worldSteps, still.worldSteps) << "moved again";
+
+  // A dynamic box beside it, put to sleep by game code: the next tick wakes it, as every
+  // step over an awake kinematic body wakes what shares a manifold with it.
+  GameObject& box = t.box("Box", {1.4f, 0.5f, 0});
+  t.seconds(1);
+  box.get<RigidBody>()->sleep();
+  ASSERT_TRUE(box.get<RigidBody>()->isSleeping());
+  t.frames(3);
+  EXPECT_FALSE(box.get<RigidBody>()->isSleeping()) << "woken by the kinematic body it touches";
+}
+
+// The world looks at placements only when some placement of the scene changed: one made
+// to a sleeping body directly, or through its parent, after a long idle spell, is a teleport.
+TEST(PhysicsBodies, APlacementAfterAnIdleSpellIsTakenOverDirectlyOrThroughTheParent) {
+  for (bool throughParent : {false, true}) {
+    SCOPED_TRACE(throughParent ? "through the parent" : "directly");
+    PhysicsTestScene t;
+    t.ground();
+    GameObject& holder = t.scene().create("Holder");
+    GameObject& box = t.box("Box", {0, 0.5f, 0});
+    box.transform().setParent(&holder);
+    t.seconds(2);
+    ASSERT_TRUE(box.get<RigidBody>()->isSleeping());
+    const uint64_t steps = t.world().stats().worldSteps;
+    t.seconds(1);
+    ASSERT_EQ(t.world().stats().worldSteps, steps);
+    if (throughParent) holder.transform().setPosition({3, 2, 0});
+    else box.transform().setPosition({3, 2.5f, 0});
+    t.frames(2);
+    EXPECT_FALSE(box.get<RigidBody>()->isSleeping()) << "teleported, so woken";
+    t.seconds(2);
+    EXPECT_NEAR(box.transform().position().x, 3, 0.05f);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.05f) << "fell from where it was put";
+  }
+}
+
 TEST(PhysicsBodies, BadPlacementsAndSizesAreSurvived) {
   PhysicsTestScene t;
   t.ground();

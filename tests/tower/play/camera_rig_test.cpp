@@ -93,5 +93,37 @@ TEST_F(CameraRig, DuringPlayTheCameraApproachesTheTargetWithoutOvershooting) {
   EXPECT_NEAR(last, target, 0.01f);
 }
 
+// Behind the setup screen the camera rests at one place, however it was moved there: by a
+// hand in the middle of the wait, through a parent, or by the match before it.
+TEST_F(CameraRig, BehindTheSetupScreenTheCameraReturnsToItsRestEveryFrame) {
+  open();
+  Transform& cam = camera()->transform();
+  auto atRest = [&] {
+    return glm::length(cam.position() - gameController::restingCameraPosition()) < 1e-4f &&
+           glm::length(cam.eulerDegrees() - gameController::restingCameraEulerDegrees()) < 1e-3f;
+  };
+  frames(30);
+  ASSERT_TRUE(atRest());
+  cam.setPosition({4, 9, 4});
+  cam.setEulerDegrees({40, 10, 0});
+  frames(1);
+  EXPECT_TRUE(atRest()) << "moved between frames";
+  GameObject& holder = scene().create("Holder");
+  cam.setParent(&holder);
+  frames(1);
+  holder.transform().setPosition({0, 5, 0});
+  frames(1);
+  EXPECT_TRUE(atRest()) << "moved with its parent";
+  cam.setParent(nullptr);
+  startMatch();
+  seconds(2);
+  ASSERT_FALSE(atRest()) << "the match moves it";
+  pressKey(Key::Escape);  // options
+  tap("Quit to setup");
+  frames(5);
+  ASSERT_TRUE(shown("panelConfig"));
+  EXPECT_TRUE(atRest()) << "back at setup";
+}
+
 }  // namespace
 }  // namespace tg
