@@ -35,10 +35,10 @@ struct Options {
 bool parse(int argc, char** argv, Options& o) {
   o.window.widthPixels = 540;
   o.window.heightPixels = 960;
-  for (int i = 1; i < argc; ++i) {
+  if (argc % 2 == 0) return false;  // every option takes a value
+  for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
-    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (!v) return false;
+    const char* v = argv[i + 1];
     if (a == "--seconds") o.seconds = std::atof(v);
     else if (a == "--rate") o.rate = std::atoi(v);
     else if (a == "--side") o.side = std::atoi(v);
@@ -47,7 +47,6 @@ bool parse(int argc, char** argv, Options& o) {
     } else {
       return false;
     }
-    ++i;
   }
   return o.seconds > 0 && o.rate > 0 && o.rate <= 60 && o.side > 0;
 }
