@@ -1,6 +1,7 @@
 #include "platform/render/gl_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -510,22 +511,23 @@ void GlRenderer::compose(const std::vector<PixelRect>& rects) {
   const float left = fadeLeft();
   const ScreenRect whole{{0, 0}, {float(w), float(h)}};
   glEnable(GL_SCISSOR_TEST);
-  const std::vector<const std::vector<InterfaceQuad>*> lists{&sceneQuads_, &overlayQuads_};
+  const std::array<const std::vector<InterfaceQuad>*, 2> lists{&sceneQuads_, &overlayQuads_};
   for (const PixelRect& r : rects) {
     glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     // Under an opaque quad that covers the whole rectangle (a clip's frame changing inside
     // its picture) neither the 3-D picture nor the quads beneath it can show: the driver
     // gets one quad to draw there instead of the whole stack.
-    const QuadPosition start = firstQuadToDraw(lists, r);
-    glEnable(GL_BLEND);
+    QuadPosition start = firstQuadToDraw(lists, r);
     if (start.list == lists.size()) {
       // Its rows are bottom-up; one texel a pixel, nearest: an exact copy.
       glDisable(GL_BLEND);
       gl::drawScreenRect(g.screen, g.meshes, whole, Color{1, 1, 1, 1}, picture.texture(), Vec4(0, 1, 1, 0));
-      glEnable(GL_BLEND);
+      start = {0, 0};
+    } else {
+      ++redrawn_.rectsBeginningAtAQuad;
     }
-    if (start.list < lists.size()) ++redrawn_.rectsBeginningAtAQuad;
-    for (size_t l = start.list == lists.size() ? 0 : start.list; l < lists.size(); ++l)
+    glEnable(GL_BLEND);
+    for (size_t l = start.list; l < lists.size(); ++l)
       gl::drawInterface(*lists[l], g.screen, g.meshes, g.textures, &r, l == start.list ? start.quad : 0);
     if (left > 0) {
       // The old picture over the new one, eased out.

@@ -14,16 +14,24 @@
 
 namespace tg {
 
+namespace {
+
+// Rounded or soft-edged: the screen program shapes its alpha (otherwise a plain rectangle).
+bool shaped(float cornerRadius, float edgeSoftness) { return cornerRadius > 0 || edgeSoftness > 1; }
+
+// How far the driver's rounding may move a quad's edge against pixel centres, in pixels.
+constexpr float kRoom = 0.01f;
+
+}  // namespace
+
 float interfaceQuadGrowth(float cornerRadius, float edgeSoftness) {
-  const bool shaped = cornerRadius > 0 || edgeSoftness > 1;
-  return shaped ? std::max(1.0f, edgeSoftness) : 0.0f;
+  return shaped(cornerRadius, edgeSoftness) ? std::max(1.0f, edgeSoftness) : 0.0f;
 }
 
 PixelRect pixelsDrawnBy(const InterfaceQuad& q) {
-  if (q.cornerRadius > 0 || q.edgeSoftness > 1) return q.bounds;
+  if (shaped(q.cornerRadius, q.edgeSoftness)) return q.bounds;
   // A plain quad is drawn one sample a pixel: it reaches the pixels whose centres it covers,
   // give or take the driver's rounding.
-  constexpr float kRoom = 0.01f;
   const PixelRect centres{int(std::ceil(q.rect.min.x - 0.5f - kRoom)), int(std::ceil(q.rect.min.y - 0.5f - kRoom)),
                           int(std::floor(q.rect.max.x - 0.5f + kRoom)) + 1, int(std::floor(q.rect.max.y - 0.5f + kRoom)) + 1};
   return centres.clipped(q.bounds);
@@ -71,19 +79,18 @@ bool hidesWhatIsBeneath(const InterfaceQuad& q, const PixelRect& pixels) {
   if (pixels.empty() || !(q.colour.a >= 1)) return false;
   // Inside a shaped quad by its corner radius and a soft edge more, the shape is solid.
   float inset = 0;
-  if (q.cornerRadius > 0 || q.edgeSoftness > 1) {
+  if (shaped(q.cornerRadius, q.edgeSoftness)) {
     const Vec2 half = (q.rect.max - q.rect.min) * 0.5f;
     inset = std::min(q.cornerRadius, std::min(half.x, half.y)) + std::max(q.edgeSoftness, 1.0f);
   }
   // Every pixel centre of `pixels` within the solid part, with room for the driver's rounding.
-  constexpr float kRoom = 0.01f;
   if (!(q.rect.min.x + inset + kRoom <= float(pixels.x0) + 0.5f && q.rect.min.y + inset + kRoom <= float(pixels.y0) + 0.5f &&
         q.rect.max.x - inset - kRoom >= float(pixels.x1) - 0.5f && q.rect.max.y - inset - kRoom >= float(pixels.y1) - 0.5f))
     return false;
   return !q.picture || opaqueWhereSampled(q, pixels);
 }
 
-QuadPosition firstQuadToDraw(const std::vector<const std::vector<InterfaceQuad>*>& lists, const PixelRect& pixels) {
+QuadPosition firstQuadToDraw(std::span<const std::vector<InterfaceQuad>* const> lists, const PixelRect& pixels) {
   for (size_t l = lists.size(); l-- > 0;)
     for (size_t i = lists[l]->size(); i-- > 0;) {
       const InterfaceQuad& q = (*lists[l])[i];

@@ -3,6 +3,7 @@
 // order, as screen quads (images, their soft shadows, labels' text pictures), each with the
 // pixels it can touch, so a frame can redraw a few rectangles of it and know which ones an
 // element covers. Built the same with or without a window.
+#include <span>
 #include <vector>
 
 #include "platform/core/image_data.h"
@@ -47,7 +48,7 @@ struct QuadPosition {
   size_t list = 0;
   size_t quad = 0;
 };
-QuadPosition firstQuadToDraw(const std::vector<const std::vector<InterfaceQuad>*>& lists, const PixelRect& pixels);
+QuadPosition firstQuadToDraw(std::span<const std::vector<InterfaceQuad>* const> lists, const PixelRect& pixels);
 
 // Appends the scene's interface, back to front.
 void buildInterfaceDrawList(Scene& scene, std::vector<InterfaceQuad>& out);

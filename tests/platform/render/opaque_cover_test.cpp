@@ -95,7 +95,8 @@ class OpaqueCover : public ::testing::TestWithParam<Case> {};
 
 TEST_P(OpaqueCover, StartsTheRedrawWhereNothingBeneathCanShow) {
   const std::vector<InterfaceQuad> scene = GetParam().quads(), overlay;
-  const QuadPosition start = firstQuadToDraw({&scene, &overlay}, GetParam().pixels);
+  const std::vector<InterfaceQuad>* lists[] = {&scene, &overlay};
+  const QuadPosition start = firstQuadToDraw(lists, GetParam().pixels);
   if (GetParam().startsAt < 0) {
     EXPECT_EQ(start.list, 2u) << "the whole stack is drawn";
   } else {
@@ -109,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Quads, OpaqueCover, ::testing::ValuesIn(kCases),
 
 TEST(OpaqueCover, AnOverlayQuadHidesTheScenesInterfaceToo) {
   const std::vector<InterfaceQuad> scene{plain({0, 0}, {400, 400})}, overlay{kBackdrop, plain({50, 50}, {300, 300})};
-  const QuadPosition start = firstQuadToDraw({&scene, &overlay}, {60, 60, 70, 70});
+  const std::vector<InterfaceQuad>* lists[] = {&scene, &overlay};
+  const QuadPosition start = firstQuadToDraw(lists, {60, 60, 70, 70});
   EXPECT_EQ(start.list, 1u);
   EXPECT_EQ(start.quad, 1u);
 }
