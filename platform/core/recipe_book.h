@@ -21,9 +21,15 @@ class RecipeBook {
   Product get(const Recipes& recipes, std::string_view name, Make make) {
     std::lock_guard lock(mutex_);
     if (auto it = made_.find(name); it != made_.end()) return it->second;
-    for (const auto& [n, recipe] : recipes)
-      if (n == name) return made_[n] = make(n, recipe);
-    return Product{};
+    const auto* r = find(recipes, name);
+    return r ? made_[r->first] = make(r->first, r->second) : Product{};
+  }
+
+  // The recipe called `name`; null for none.
+  static const std::pair<std::string, Recipe>* find(const Recipes& recipes, std::string_view name) {
+    for (const auto& r : recipes)
+      if (r.first == name) return &r;
+    return nullptr;
   }
 
   static std::vector<std::string> names(const Recipes& recipes) {

@@ -163,9 +163,8 @@ VideoClipPtr VideoLibrary::get(std::string_view name) {
 }
 
 VideoClipPtr VideoLibrary::make(std::string_view name) {
-  for (const auto& [n, draw] : recipes())
-    if (n == name) return clip(n, draw);
-  return nullptr;
+  const auto* r = VideoBook::find(recipes(), name);
+  return r ? clip(r->first, r->second) : nullptr;
 }
 
 const std::vector<std::string>& VideoLibrary::names() {
