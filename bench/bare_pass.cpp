@@ -2,7 +2,7 @@
 // changing `rate` times a second, and nothing else. Each change is uploaded and drawn as one
 // quad with the renderer's own screen program, in one scissored pass straight into the
 // window's kept back buffer, and shown in part, as the renderer draws a clip's frame on a
-// screen where nothing else moves. No scene, no interface, no game: what a carousel screen
+// screen where nothing else moves; the loop is paced by the program's frame pacer. No scene, no interface, no game: what a carousel screen
 // costs beyond this is ours; this much is the driver's price of one small pass.
 //   bench/bench_bare_pass [--seconds S] [--rate PER_SECOND] [--side PIXELS] [--size WxH]
 #include <SDL.h>
@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/bench_window.h"
@@ -21,6 +20,7 @@
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_resources.h"
 #include "platform/render/gl/gl_shaders.h"
+#include "platform/window/frame_pacer.h"
 #include "platform/window/sdl_window.h"
 
 namespace {
@@ -100,20 +100,23 @@ int main(int argc, char** argv) {
   glClear(GL_COLOR_BUFFER_BIT);
   window->present({PixelRect{0, 0, w, h}});
 
-  // Frames of 1/60 s as the program paces them; every (60 / rate)-th one shows the next picture.
-  const double period = 1.0 / 60;
-  const int every = std::max(1, 60 / o.rate);
-  int frame = 0, shown = 0;
-  double next = bench::wallSeconds();
+  // Paced as the program paces its frames; the picture changes when the clock says so, as a
+  // video player's does.
+  FramePacer pacer;
+  const double start = bench::wallSeconds();
+  int shown = 0;
   auto runFor = [&](double seconds) {
     const double end = bench::wallSeconds() + seconds;
     while (bench::wallSeconds() < end) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) window->handleEvent(e);
-      if (frame++ % every == 0) {
+      const int due = int((bench::wallSeconds() - start) * o.rate);
+      const bool draw = due != shown;
+      if (draw) {
+        shown = due;
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTexels, kTexels, GL_RGBA, GL_UNSIGNED_BYTE,
-                        frames[size_t(shown++ % kFrames)].data());
+                        frames[size_t(shown % kFrames)].data());
         glEnable(GL_SCISSOR_TEST);
         glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
         glDisable(GL_DEPTH_TEST);
@@ -128,10 +131,8 @@ int main(int argc, char** argv) {
         glDisable(GL_SCISSOR_TEST);
         window->present({r});
       }
-      next += period;
-      const double wait = next - bench::wallSeconds();
-      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-      else next = bench::wallSeconds();
+      pacer.frameDone(draw);
+      pacer.waitForNextFrame([](int wait) { SDL_WaitEventTimeout(nullptr, wait); });
     }
   };
   runFor(1);  // settling: the driver's code for the program is made on the first draws
